@@ -1,0 +1,134 @@
+// quarnet-cli: the station data without a window. Replays operator actions
+// headlessly, and reads or writes single keys of ./Quarnet.ini.
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/QuarnetApp.h"
+#include "fields/FieldRegistry.h"
+#include "platform/TextCodec.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "settings/Config.h"
+
+namespace quarnet {
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+struct Command {
+    const char* name;
+    const char* arguments;
+    const char* help;
+    std::size_t argc;
+    int (*run)(const std::vector<std::string>& args);
+};
+
+int Replay(const std::vector<std::string>& args);
+int Get(const std::vector<std::string>& args);
+int Set(const std::vector<std::string>& args);
+
+constexpr Command kCommands[] = {
+    {"replay", "FILE",
+     "Plays the operator actions of a replay file (UTF-8) on the dialogs, without a window,\n"
+     "against ./Quarnet.ini. Prints one line per message box and per 'show' on standard\n"
+     "output. A line that cannot be played stops the replay: the file, the line and the\n"
+     "reason go to standard error and the exit status is 2.",
+     1, Replay},
+    {"get", "KEY", "Prints the value stored under KEY in section Config of ./Quarnet.ini.", 1, Get},
+    {"set", "KEY VALUE",
+     "Stores VALUE under KEY in section Config of ./Quarnet.ini, as the dialogs do.\n"
+     "Fails when VALUE has a character that GBK cannot hold or the file cannot be written.",
+     2, Set},
+};
+
+void PrintUsage(std::ostream& out) {
+    out << "Usage:\n";
+    for (const Command& c : kCommands) out << "  quarnet-cli " << c.name << ' ' << c.arguments << '\n';
+    out << "  quarnet-cli [COMMAND] --help\n";
+}
+
+void PrintHelp() {
+    std::cout << "quarnet-cli: station data in ./Quarnet.ini of the current folder, without a "
+                 "window.\n\n";
+    PrintUsage(std::cout);
+    std::cout << '\n';
+    for (const Command& c : kCommands) std::cout << c.name << ' ' << c.arguments << '\n' << c.help << "\n\n";
+}
+
+int Replay(const std::vector<std::string>& args) {
+    const std::string& file = args[0];
+    try {
+        ReplayScript script = ReplayScript::Load(file);
+        Transcript transcript(std::cout);
+        CQuarnetApp app;
+        PlayHeadless(script, transcript, [&] { app.InitInstance(); });
+    } catch (const ReplayError& e) {
+        std::cerr << file;
+        if (e.line() > 0) std::cerr << ':' << e.line();
+        std::cerr << ": " << e.what() << '\n';
+        return kUsage;
+    }
+    return 0;
+}
+
+int Get(const std::vector<std::string>& args) {
+    std::cout << GbkToUtf8(ReadConfig(args[0])) << '\n';
+    return 0;
+}
+
+int Set(const std::vector<std::string>& args) {
+    if (!IsValidProfileKey(args[0])) {
+        std::cerr << "quarnet-cli: invalid key '" << args[0] << "'\n";
+        return kFailure;
+    }
+    auto value = Utf8ToGbk(args[1]);
+    if (!value) {
+        std::cerr << "quarnet-cli: the value has a character that GBK cannot hold; nothing was "
+                     "written\n";
+        return kFailure;
+    }
+    const WriteResult result = WriteConfig(args[0], *value);
+    if (!result) {
+        std::cerr << "quarnet-cli: cannot write ./Quarnet.ini: " << std::strerror(result.systemError)
+                  << "; the file keeps its earlier content\n";
+        return kFailure;
+    }
+    return 0;
+}
+
+int Main(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        PrintUsage(std::cerr);
+        return kUsage;
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        PrintHelp();
+        return 0;
+    }
+    for (const Command& c : kCommands) {
+        if (args[0] != c.name) continue;
+        std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
+            std::cout << "Usage: quarnet-cli " << c.name << ' ' << c.arguments << "\n\n" << c.help << '\n';
+            return 0;
+        }
+        if (rest.size() != c.argc) {
+            std::cerr << "Usage: quarnet-cli " << c.name << ' ' << c.arguments << '\n';
+            return kUsage;
+        }
+        return c.run(rest);
+    }
+    std::cerr << "quarnet-cli: unknown command '" << args[0] << "'\n";
+    PrintUsage(std::cerr);
+    return kUsage;
+}
+
+}  // namespace
+}  // namespace quarnet
+
+int main(int argc, char** argv) {
+    quarnet::SetApplicationName(argv[0]);
+    return quarnet::Main(std::vector<std::string>(argv + 1, argv + argc));
+}

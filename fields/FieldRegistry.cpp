@@ -1,0 +1,29 @@
+#include "fields/FieldRegistry.h"
+
+#include <regex>
+
+#include "settings/Config.h"
+
+namespace quarnet {
+
+void CFieldDialog::ReportWrite(const WriteResult& result) {
+    if (!result && !writeFailing_) MessageBox(DescribeWriteFailure(result));
+    NoteWrite(result);
+}
+
+std::string GetItemString(CDialogEx& dialog, int id) { return dialog.GetWindowText(id); }
+
+void BindField(CFieldDialog& dialog, int id, std::string text, int flag) {
+    dialog.SetWindowText(id, text);
+    dialog.m_fieldMap[id] = flag;
+}
+
+bool MatchesPattern(const std::string& text, const std::string& pattern) {
+    return std::regex_match(text, std::regex(pattern, std::regex::ECMAScript));
+}
+
+void WriteField(CFieldDialog& dialog, std::string key, std::string value) {
+    dialog.ReportWrite(WriteConfig(std::move(key), std::move(value)));
+}
+
+}  // namespace quarnet

@@ -1,0 +1,52 @@
+// What every regional dialog shares: the field map of mandatory controls,
+// reading and setting control text, the whole-text pattern check.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/Dialog.h"
+#include "settings/Profile.h"
+
+namespace quarnet {
+
+// Control ID to may-be-empty flag (0: mandatory), ascending by ID.
+using FieldMap = std::map<std::int32_t, std::int32_t>;
+
+// A regional settings dialog: edit fields bound to settings keys.
+class CFieldDialog : public CDialogEx {
+public:
+    using CDialogEx::CDialogEx;
+
+    FieldMap m_fieldMap;
+
+    // Tells the operator about a failed settings write, once per run of
+    // failures: the next failure is reported only after a write succeeded.
+    void ReportWrite(const WriteResult& result);
+    // Records a write whose failure the caller has told the operator itself.
+    void NoteWrite(const WriteResult& result) { writeFailing_ = !result; }
+
+private:
+    bool writeFailing_ = false;
+};
+
+// The control's whole current text, unchanged.
+std::string GetItemString(CDialogEx& dialog, int id);
+
+// Puts `text` into the control (a single-line edit runs its edit-change
+// handler before this continues), then records `flag` for `id` in the field
+// map, overwriting an earlier entry.
+void BindField(CFieldDialog& dialog, int id, std::string text, int flag);
+
+// Whether the whole text matches the ECMAScript regular expression.
+bool MatchesPattern(const std::string& text, const std::string& pattern);
+
+// WriteConfig, with a failure reported to the operator (see ReportWrite).
+void WriteField(CFieldDialog& dialog, std::string key, std::string value);
+
+// The operator's text for a failed write: that the settings were not saved,
+// and why.
+std::string DescribeWriteFailure(const WriteResult& result);
+
+}  // namespace quarnet

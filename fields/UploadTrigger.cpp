@@ -1,0 +1,30 @@
+#include "fields/UploadTrigger.h"
+
+#include "settings/Config.h"
+
+namespace quarnet {
+
+const char* const kTriggerRefusedMessage = "请将所有不可空的字段填好再触发上传";
+const char* const kTriggerSucceededMessage =
+    "触发上传成功。如果Quarnet.ini不在C:\\VR目录下则放到该目录，"
+    "配置好远程传输后重启油气回收在线监控系统即可上传";
+
+void TriggerUpload(CFieldDialog& dialog, const char* refusal) {
+    for (const auto& [id, mayBeEmpty] : dialog.m_fieldMap) {
+        if (mayBeEmpty == 0 && GetItemString(dialog, id).empty()) {
+            dialog.MessageBox(refusal);
+            return;
+        }
+    }
+    const WriteResult written = WriteConfig("TriggerUploadFlag", "1");
+    dialog.NoteWrite(written);
+    if (written) {
+        dialog.MessageBox(kTriggerSucceededMessage);
+    } else {
+        dialog.MessageBox("触发上传失败：" + DescribeWriteFailure(written));
+    }
+}
+
+void OnTriggerUpload(CFieldDialog& dialog) { TriggerUpload(dialog, kTriggerRefusedMessage); }
+
+}  // namespace quarnet

@@ -1,0 +1,29 @@
+#include <cerrno>
+
+#include "fields/FieldRegistry.h"
+
+namespace quarnet {
+namespace {
+
+std::string Reason(const WriteResult& result) {
+    if (result.error == WriteError::InvalidKey) return "键名无效";
+    switch (result.systemError) {
+        case EACCES:
+        case EPERM:
+        case EROFS: return "没有写入该文件夹或文件的权限";
+        case ENOSPC:
+        case EDQUOT: return "磁盘空间不足";
+        case EISDIR: return "Quarnet.ini是一个文件夹";
+        case EBUSY:
+        case ETXTBSY: return "文件正被其他程序占用";
+        default: return "系统错误 " + std::to_string(result.systemError);
+    }
+}
+
+}  // namespace
+
+std::string DescribeWriteFailure(const WriteResult& result) {
+    return "设置未能保存到Quarnet.ini（" + Reason(result) + "），文件保持原有内容。";
+}
+
+}  // namespace quarnet

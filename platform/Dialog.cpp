@@ -1,0 +1,78 @@
+#include "platform/Dialog.h"
+
+#include <cassert>
+
+namespace quarnet {
+namespace {
+
+Backend* activeBackend = nullptr;
+std::string applicationName;
+
+}  // namespace
+
+const char* const kCharacterRefusedMessage =
+    "输入的文字含有无法用GBK编码保存的字符，已拒绝输入。";
+
+BackendScope::BackendScope(Backend& backend) : previous_(activeBackend) {
+    activeBackend = &backend;
+}
+
+BackendScope::~BackendScope() { activeBackend = previous_; }
+
+CDialogEx::CDialogEx(int resourceId) : resourceId_(resourceId) {}
+
+CDialogEx::~CDialogEx() = default;
+
+int CDialogEx::DoModal() {
+    const DialogResource* resource = FindDialogResource(resourceId_);
+    if (activeBackend == nullptr || resource == nullptr) return -1;
+    return activeBackend->RunModal(*this, *resource);
+}
+
+void CDialogEx::EndDialog(int result) { window().EndDialog(result); }
+
+std::string CDialogEx::GetWindowText(int id) const { return window().GetText(id); }
+
+void CDialogEx::SetWindowText(int id, const std::string& text) { window().SetText(id, text); }
+
+void CDialogEx::MessageBox(const std::string& text) { window().ShowMessage(text); }
+
+void CDialogEx::SetDateFormat(int id, const std::string& format) {
+    window().SetDateFormat(id, format);
+}
+
+void CDialogEx::SetDate(int id, const CalendarDate& date) { window().SetDate(id, date); }
+
+CalendarDate CDialogEx::GetDate(int id) const { return window().GetDate(id); }
+
+bool CDialogEx::Dispatch(Notify code, int id) {
+    for (const EventEntry& entry : GetMessageMap()) {
+        if (entry.code == code && entry.id == id) {
+            entry.handler(*this);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CDialogEx::Command(int id) {
+    if (Dispatch(Notify::BnClicked, id)) return;
+    if (id == IDOK || id == IDCANCEL) EndDialog(id);
+}
+
+DialogWindow& CDialogEx::window() const {
+    assert(window_ != nullptr && "control access outside the modal run");
+    return *window_;
+}
+
+void SetApplicationName(const std::string& programPath) {
+    const auto slash = programPath.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
+    const auto dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    applicationName = name;
+}
+
+const std::string& ApplicationName() { return applicationName; }
+
+}  // namespace quarnet

@@ -1,0 +1,145 @@
+// The dialog layer that all dialogs are written against. Back ends (headless,
+// Qt, Win32) implement DialogWindow and Backend; nothing here names a toolkit.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/Layout.h"
+
+namespace quarnet {
+
+class CDialogEx;
+
+// Notifications that dialogs route through their event tables.
+enum class Notify { EnChange, EnKillFocus, BnClicked, DtnDateTimeChange };
+
+using Handler = void (*)(CDialogEx&);
+
+struct EventEntry {
+    Notify code;
+    int id;
+    Handler handler;
+};
+
+// Adapts a member function `void C::f()` or a free routine `void f(D&)` to an
+// event-table Handler, so one shared routine can serve the same ID in every
+// dialog that routes it: {Notify::EnChange, 1002, Route<&CDlgX::OnEnChangeName>}.
+template <auto F>
+struct RouteTo;
+template <class C, void (C::*M)()>
+struct RouteTo<M> {
+    static void Run(CDialogEx& d) { (static_cast<C&>(d).*M)(); }
+};
+template <class D, void (*F)(D&)>
+struct RouteTo<F> {
+    static void Run(CDialogEx& d) { F(static_cast<D&>(d)); }
+};
+template <auto F>
+inline constexpr Handler Route = &RouteTo<F>::Run;
+
+// Command IDs of the platform.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+struct CalendarDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+};
+
+// A running dialog's window, as a back end provides it. All text is GBK.
+class DialogWindow {
+public:
+    virtual ~DialogWindow() = default;
+    virtual bool HasControl(int id) const = 0;
+    // Whole window text; a date picker gives its displayed text.
+    virtual std::string GetText(int id) const = 0;
+    // A single-line edit raises its EnChange before this returns, also when
+    // the text is unchanged; a multi-line edit raises none.
+    virtual void SetText(int id, const std::string& text) = 0;
+    // Modal box owned by the dialog, application name as caption, OK only.
+    virtual void ShowMessage(const std::string& text) = 0;
+    virtual void SetDateFormat(int id, const std::string& format) = 0;
+    // Shows the date; raises no notification.
+    virtual void SetDate(int id, const CalendarDate& date) = 0;
+    virtual CalendarDate GetDate(int id) const = 0;
+    virtual void EndDialog(int result) = 0;
+};
+
+// Creates a dialog's window from its resource, runs OnInitDialog, gives the
+// focus to the first tab stop when it returns true, and runs the modal loop
+// until EndDialog. Returns the EndDialog result, or -1 when the dialog could
+// not be created.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual int RunModal(CDialogEx& dialog, const DialogResource& resource) = 0;
+};
+
+// Makes a back end the one that DoModal uses for as long as the scope lives.
+class BackendScope {
+public:
+    explicit BackendScope(Backend& backend);
+    ~BackendScope();
+    BackendScope(const BackendScope&) = delete;
+    BackendScope& operator=(const BackendScope&) = delete;
+
+private:
+    Backend* previous_;
+};
+
+class CDialogEx {
+public:
+    explicit CDialogEx(int resourceId);
+    virtual ~CDialogEx();
+    CDialogEx(const CDialogEx&) = delete;
+    CDialogEx& operator=(const CDialogEx&) = delete;
+
+    // Runs the dialog modally on the active back end, owned by the dialog
+    // that is active now (disabled meanwhile).
+    int DoModal();
+    virtual bool OnInitDialog() { return true; }
+    virtual std::span<const EventEntry> GetMessageMap() const { return {}; }
+
+    int ResourceId() const { return resourceId_; }
+    void EndDialog(int result);
+
+    std::string GetWindowText(int id) const;
+    void SetWindowText(int id, const std::string& text);
+    void MessageBox(const std::string& text);
+    void SetDateFormat(int id, const std::string& format);
+    void SetDate(int id, const CalendarDate& date);
+    CalendarDate GetDate(int id) const;
+
+    // Back ends call this for every notification; runs the first handler of
+    // the event table for (code, id). Returns whether one ran.
+    bool Dispatch(Notify code, int id);
+    // A button press or command (Esc is IDCANCEL, the default OK command
+    // IDOK): its click handler, or for IDOK and IDCANCEL without one, the
+    // platform's default of ending the dialog with that result.
+    void Command(int id);
+
+    // Back ends attach their window for the time of the modal run.
+    void Attach(DialogWindow* window) { window_ = window; }
+    DialogWindow* Window() const { return window_; }
+
+private:
+    DialogWindow& window() const;
+
+    int resourceId_;
+    DialogWindow* window_ = nullptr;
+};
+
+// Shown, and the keystroke or paste refused, when typed or pasted text has a
+// character that GBK cannot store: never stored as "?".
+extern const char* const kCharacterRefusedMessage;
+
+// The executable's file name without directory and extension: the caption of
+// every message box. Set once from the program's path at start.
+void SetApplicationName(const std::string& programPath);
+const std::string& ApplicationName();
+
+}  // namespace quarnet

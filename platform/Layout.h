@@ -1,0 +1,84 @@
+// Dialog resources as data: every back end renders the same tables.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace quarnet {
+
+enum class ControlKind { PushButton, Label, Edit, DatePicker };
+
+// Window-style bits as the resource compiler writes them; back ends read the
+// semantic predicates below, the Win32 back end also passes the word through.
+namespace style {
+inline constexpr std::uint32_t kChild = 0x40000000;
+inline constexpr std::uint32_t kVisible = 0x10000000;
+inline constexpr std::uint32_t kBorder = 0x00800000;
+inline constexpr std::uint32_t kGroup = 0x00020000;
+inline constexpr std::uint32_t kTabStop = 0x00010000;
+inline constexpr std::uint32_t kEditMultiLine = 0x0004;
+inline constexpr std::uint32_t kEditPassword = 0x0020;
+inline constexpr std::uint32_t kEditAutoVScroll = 0x0040;
+inline constexpr std::uint32_t kEditAutoHScroll = 0x0080;
+inline constexpr std::uint32_t kEditWantReturn = 0x1000;
+inline constexpr std::uint32_t kEditNumber = 0x2000;
+
+inline constexpr std::uint32_t kButton = kChild | kVisible | kTabStop;            // 0x50010000
+inline constexpr std::uint32_t kLabel = kChild | kVisible | kGroup;               // 0x50020000
+inline constexpr std::uint32_t kEdit = kChild | kVisible | kBorder | kTabStop | kEditAutoHScroll;
+inline constexpr std::uint32_t kDigitsEdit = kEdit | kEditNumber;                 // 0x50812080
+inline constexpr std::uint32_t kMaskedMultiLineEdit =
+    kChild | kVisible | kBorder | kTabStop | kEditMultiLine | kEditPassword | kEditWantReturn;
+inline constexpr std::uint32_t kDatePicker = kChild | kVisible | kTabStop;
+
+// Dialog frames.
+inline constexpr std::uint32_t kPopup = 0x80000000;
+inline constexpr std::uint32_t kCaption = 0x00C00000;
+inline constexpr std::uint32_t kSysMenu = 0x00080000;
+inline constexpr std::uint32_t kThickFrame = 0x00040000;
+inline constexpr std::uint32_t kModalFrame = 0x00000080;  // DS_MODALFRAME
+inline constexpr std::uint32_t kSetFont = 0x00000040;     // DS_SETFONT
+inline constexpr std::uint32_t kFixedSys = 0x00000008;    // DS_FIXEDSYS
+inline constexpr std::uint32_t kRegionDialog =
+    kPopup | kCaption | kSysMenu | kModalFrame | kSetFont | kFixedSys;  // 0x80C800C8
+inline constexpr std::uint32_t kMainDialog =
+    kPopup | kVisible | kCaption | kSysMenu | kThickFrame | kSetFont | kFixedSys;
+}  // namespace style
+
+// Control ID of labels that no code addresses.
+inline constexpr int kNoId = -1;
+
+struct ControlDef {
+    ControlKind kind;
+    int id;
+    const char* text;  // GBK
+    short x, y, cx, cy;  // dialog units
+    std::uint32_t style;
+};
+
+struct DialogResource {
+    int id;
+    const char* caption;  // GBK
+    short cx, cy;         // dialog units
+    const char* font;
+    int pointSize;
+    std::uint32_t style;
+    std::span<const ControlDef> controls;  // in tab order
+};
+
+// The resource with that number, or nullptr.
+const DialogResource* FindDialogResource(int id);
+
+// The control with that ID in the resource, or nullptr.
+const ControlDef* FindControl(const DialogResource& res, int id);
+
+inline bool IsTabStop(const ControlDef& c) { return (c.style & style::kTabStop) != 0; }
+inline bool IsEdit(const ControlDef& c) { return c.kind == ControlKind::Edit; }
+inline bool IsDigitsOnly(const ControlDef& c) { return IsEdit(c) && (c.style & style::kEditNumber); }
+inline bool IsMultiLine(const ControlDef& c) {
+    return IsEdit(c) && (c.style & style::kEditMultiLine);
+}
+inline bool IsMasked(const ControlDef& c) { return IsEdit(c) && (c.style & style::kEditPassword); }
+inline bool IsResizable(const DialogResource& r) { return (r.style & style::kThickFrame) != 0; }
+
+}  // namespace quarnet

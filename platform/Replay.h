@@ -1,0 +1,122 @@
+// Replay: operator actions as a script, played the same way by every front
+// end. The script and the transcript are UTF-8; controls hold GBK.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Dialog.h"
+
+namespace quarnet {
+
+enum class Verb { Open, Close, Focus, Type, Paste, Replace, Backspace, Enter, Click, Date, Show, Exit };
+
+struct ReplayAction {
+    int line = 0;
+    Verb verb = Verb::Exit;
+    int id = 0;            // control ID, or the main dialog's button for Open
+    std::string text;      // UTF-8, exactly as written
+    int count = 1;         // Backspace presses
+    CalendarDate date;     // Date
+};
+
+// A replay stopped before line `line` was carried out.
+class ReplayError : public std::runtime_error {
+public:
+    ReplayError(int line, const std::string& what) : std::runtime_error(what), line_(line) {}
+    int line() const { return line_; }
+
+private:
+    int line_;
+};
+
+// The lines of a replay file. A malformed line is reported only when the
+// replay reaches it, so the lines before it are still played.
+class ReplayScript {
+public:
+    // Throws ReplayError (line 0) when the file cannot be read.
+    static ReplayScript Load(const std::string& path);
+    static ReplayScript Parse(std::string_view text);
+
+    bool AtEnd() const { return next_ == lines_.size(); }
+    // The next action; throws ReplayError for a malformed line.
+    ReplayAction Next();
+
+private:
+    struct Line {
+        int number;
+        std::string text;
+    };
+    std::vector<Line> lines_;
+    std::size_t next_ = 0;
+};
+
+// Parses one non-comment line; throws ReplayError naming what is wrong.
+ReplayAction ParseReplayLine(int number, std::string_view line);
+
+// The transcript on standard output, one line per event.
+class Transcript {
+public:
+    explicit Transcript(std::ostream& out) : out_(out) {}
+    void Message(const std::string& gbkText);
+    void Text(int id, const std::string& gbkText);
+
+private:
+    std::ostream& out_;
+};
+
+// What a front end does for each operator action, on its real controls. The
+// player has already checked that the control exists and fits the action.
+class ReplayOperator {
+public:
+    virtual ~ReplayOperator() = default;
+    // The open region dialog's resource, or nullptr while only the main
+    // dialog is open.
+    virtual const DialogResource* OpenRegion() const = 0;
+    virtual void PressMainButton(int id) = 0;  // runs the region dialog modally
+    virtual void CloseRegion() = 0;            // Esc: no focus-loss notification
+    virtual void CloseMain() = 0;
+    virtual void Focus(int id) = 0;
+    virtual void TypeChar(int id, std::string_view utf8Char) = 0;  // one keystroke at the end
+    virtual void Paste(int id, std::string_view utf8, bool overAll) = 0;
+    virtual void Backspace(int id) = 0;
+    virtual void Enter(int id) = 0;
+    virtual void Click(int id) = 0;
+    virtual void PickDate(int id, const CalendarDate& date) = 0;
+    virtual std::string Text(int id) const = 0;  // GBK; a picker's displayed text
+};
+
+// Carries out a script line by line through an operator.
+class ReplayPlayer {
+public:
+    ReplayPlayer(ReplayScript& script, Transcript& transcript, ReplayOperator& op)
+        : script_(script), transcript_(transcript), op_(op) {}
+
+    // Carries out the next line and returns true; at the end of the script or
+    // after `exit`, closes the top dialog and returns false. Throws
+    // ReplayError, before carrying the line out, for a line that cannot be.
+    bool Step();
+
+private:
+    void Check(const ReplayAction& action) const;
+    void Perform(const ReplayAction& action);
+
+    ReplayScript& script_;
+    Transcript& transcript_;
+    ReplayOperator& op_;
+    bool exiting_ = false;
+};
+
+// The text that a date picker with this display format shows for `date`:
+// yyyy, yy, MM, M, dd, d; text in single quotes is literal.
+std::string FormatPickerDate(std::string_view format, const CalendarDate& date);
+
+// Whether the date is a day of the Gregorian calendar that every front end's
+// picker can show (1601-01-01 to 9999-12-31).
+bool IsPickableDate(const CalendarDate& date);
+
+}  // namespace quarnet

@@ -1,0 +1,109 @@
+// The headless back end: controls in memory, operator input played from a
+// replay or driven by tests. Unattended entry uses it as a product.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Dialog.h"
+#include "platform/Replay.h"
+
+namespace quarnet {
+
+class HeadlessBackend;
+
+// One open dialog: its controls' state and the focus.
+class HeadlessWindow : public DialogWindow {
+public:
+    HeadlessWindow(HeadlessBackend& backend, CDialogEx& dialog, const DialogResource& resource);
+
+    bool HasControl(int id) const override;
+    std::string GetText(int id) const override;
+    void SetText(int id, const std::string& text) override;
+    void ShowMessage(const std::string& text) override;
+    void SetDateFormat(int id, const std::string& format) override;
+    void SetDate(int id, const CalendarDate& date) override;
+    CalendarDate GetDate(int id) const override;
+    void EndDialog(int result) override;
+
+    // Operator input. Each edit raises the control's edit change as a user
+    // edit does, for single-line and multi-line edits alike.
+    void Focus(int id);
+    void TypeChar(int id, std::string_view utf8Char);
+    void Paste(int id, std::string_view utf8, bool overAll);
+    void Backspace(int id);
+    void Enter(int id);
+    void Click(int id);
+    void PickDate(int id, const CalendarDate& date);
+
+    bool IsOpen() const { return open_; }
+    int Result() const { return result_; }
+    int FocusId() const { return focus_; }
+    CDialogEx& Dialog() const { return dialog_; }
+    const DialogResource& Resource() const { return resource_; }
+    void FocusFirstTabStop();
+
+private:
+    struct Control {
+        const ControlDef* def;
+        std::string text;
+        std::string format;  // the picker's display format
+        CalendarDate date;
+    };
+    Control& control(int id);
+    const Control& control(int id) const;
+    // The GBK form of typed or pasted text; refused with a message when a
+    // character has none.
+    std::optional<std::string> Accept(std::string_view utf8);
+    void Edited(int id);
+
+    HeadlessBackend& backend_;
+    CDialogEx& dialog_;
+    const DialogResource& resource_;
+    std::map<int, Control> controls_;
+    int focus_ = 0;
+    bool open_ = true;
+    int result_ = IDCANCEL;
+};
+
+class HeadlessBackend : public Backend, public ReplayOperator {
+public:
+    // Runs a modal loop on the window that RunModal has just initialised.
+    using Driver = std::function<void(HeadlessWindow&)>;
+
+    explicit HeadlessBackend(Transcript& transcript) : transcript_(transcript) {}
+    void SetDriver(Driver driver) { driver_ = std::move(driver); }
+    Transcript& Messages() { return transcript_; }
+
+    int RunModal(CDialogEx& dialog, const DialogResource& resource) override;
+
+    // The top dialog; there must be one.
+    HeadlessWindow& Top() const { return *stack_.back(); }
+
+    const DialogResource* OpenRegion() const override;
+    void PressMainButton(int id) override;
+    void CloseRegion() override;
+    void CloseMain() override;
+    void Focus(int id) override { Top().Focus(id); }
+    void TypeChar(int id, std::string_view c) override { Top().TypeChar(id, c); }
+    void Paste(int id, std::string_view t, bool all) override { Top().Paste(id, t, all); }
+    void Backspace(int id) override { Top().Backspace(id); }
+    void Enter(int id) override { Top().Enter(id); }
+    void Click(int id) override { Top().Click(id); }
+    void PickDate(int id, const CalendarDate& d) override { Top().PickDate(id, d); }
+    std::string Text(int id) const override { return Top().GetText(id); }
+
+private:
+    Transcript& transcript_;
+    Driver driver_;
+    std::vector<HeadlessWindow*> stack_;
+};
+
+// Plays a replay script headlessly: `runApplication` starts the application,
+// whose dialogs then take their input from the script. Throws ReplayError.
+void PlayHeadless(ReplayScript& script, Transcript& transcript,
+                  const std::function<void()>& runApplication);
+
+}  // namespace quarnet

@@ -1,0 +1,20 @@
+// Main dialog: four region buttons and the exit button. The exit button comes
+// first in tab order so that Enter right after start ends the program.
+#include "res/Resource.h"
+
+namespace quarnet {
+
+constexpr ControlDef kMainControls[] = {
+    {ControlKind::PushButton, 2, "退出", 269, 176, 76, 24, style::kButton},
+    {ControlKind::PushButton, 1019, "佛山/云浮/惠州/茂名/河源环保设置", 32, 23, 145, 28,
+     style::kButton},
+    {ControlKind::PushButton, 1020, "浙江金华设置", 32, 66, 82, 28, style::kButton},
+    {ControlKind::PushButton, 1040, "张家口设置", 33, 105, 82, 28, style::kButton},
+    {ControlKind::PushButton, 1028, "清远环保设置", 34, 144, 82, 28, style::kButton},
+};
+
+constexpr DialogResource kDialog102{
+    IDD_QUARNET_DIALOG, "Quarnet配置工具", 385, 250, "MS Shell Dlg", 8,
+    style::kMainDialog, kMainControls};
+
+}  // namespace quarnet

@@ -1,0 +1,75 @@
+// Foshan/Yunfu/Huizhou/Maoming/Heyuan settings dialog. The caption names only
+// the first three cities; the main dialog's button names all five. The
+// order of the table is the tab order, hints included.
+#include "res/Resource.h"
+
+namespace quarnet {
+
+constexpr ControlDef kFoshanControls[] = {
+    {ControlKind::PushButton, 2, "退出", 591, 303, 76, 24, style::kButton},
+    {ControlKind::Label, kNoId, "所属城市区划编码：", 25, 45, 73, 8, style::kLabel},
+    {ControlKind::Edit, 1000, "", 103, 42, 109, 14, style::kDigitsEdit},
+    {ControlKind::Label, kNoId, "所属区县区划编码：", 25, 66, 73, 8, style::kLabel},
+    {ControlKind::Edit, 1001, "", 103, 63, 109, 14, style::kDigitsEdit},
+    {ControlKind::Label, kNoId, "加油站名称：", 49, 108, 49, 8, style::kLabel},
+    {ControlKind::Edit, 1002, "", 103, 105, 223, 14, style::kEdit},
+    {ControlKind::Label, kNoId, "加油站所属石油公司：", 17, 129, 81, 8, style::kLabel},
+    {ControlKind::Edit, 1003, "", 103, 126, 223, 14, style::kEdit},
+    {ControlKind::Label, kNoId, "经度：", 73, 150, 25, 8, style::kLabel},
+    {ControlKind::Edit, 1004, "", 103, 147, 109, 14, style::kEdit},
+    {ControlKind::Label, kNoId, "纬度：", 73, 171, 25, 8, style::kLabel},
+    {ControlKind::Edit, 1005, "", 103, 168, 109, 14, style::kEdit},
+    {ControlKind::Label, kNoId, "加油站地址：", 49, 192, 49, 8, style::kLabel},
+    {ControlKind::Label, kNoId, "加油站联系人：", 41, 213, 57, 8, style::kLabel},
+    {ControlKind::Edit, 1006, "", 103, 189, 223, 14, style::kEdit},
+    {ControlKind::Edit, 1007, "", 103, 210, 109, 14, style::kEdit},
+    {ControlKind::Label, kNoId, "手机号码：", 55, 234, 41, 8, style::kLabel},
+    {ControlKind::Edit, 1008, "", 103, 231, 123, 14, style::kDigitsEdit},
+    {ControlKind::Label, kNoId, "加油机数量：", 47, 255, 49, 8, style::kLabel},
+    {ControlKind::Edit, 1009, "", 103, 252, 123, 14, style::kDigitsEdit},
+    {ControlKind::Label, kNoId, "加油枪数量：", 47, 275, 49, 8, style::kLabel},
+    {ControlKind::Edit, 1010, "", 103, 272, 123, 14, style::kDigitsEdit},
+    {ControlKind::Label, kNoId, "年经营规模：", 47, 294, 49, 8, style::kLabel},
+    {ControlKind::Label, kNoId, "所有制情况：", 47, 315, 49, 8, style::kLabel},
+    {ControlKind::Label, kNoId, "在线系统供应商：", 421, 40, 65, 8, style::kLabel},
+    {ControlKind::Label, kNoId, "在线系统运维负责人：", 405, 59, 81, 8, style::kLabel},
+    {ControlKind::Edit, 1011, "", 103, 291, 123, 14, style::kDigitsEdit},
+    {ControlKind::Edit, 1012, "", 103, 312, 123, 14, style::kDigitsEdit},
+    {ControlKind::Edit, 1014, "", 493, 37, 123, 14, style::kEdit},
+    {ControlKind::Edit, 1016, "", 493, 56, 123, 14, style::kEdit},
+    {ControlKind::Label, kNoId, "所属乡镇街区划编码：", 17, 86, 81, 8, style::kLabel},
+    {ControlKind::Edit, 1017, "", 103, 83, 109, 14, style::kDigitsEdit},
+    {ControlKind::PushButton, 1018, "触发上传", 495, 303, 76, 24, style::kButton},
+    {ControlKind::Label, kNoId, "运维负责人手机号码：", 405, 79, 81, 8, style::kLabel},
+    {ControlKind::Edit, 1019, "", 493, 76, 123, 14, style::kDigitsEdit},
+    {ControlKind::Edit, 1029, "", 493, 94, 123, 14, style::kEdit},
+    {ControlKind::Label, kNoId, "加油站简称：", 437, 96, 49, 8, style::kLabel},
+    {ControlKind::Edit, 1030, "", 493, 112, 123, 14, style::kDigitsEdit},
+    {ControlKind::Label, 1039, "加油站类型：", 437, 114, 49, 8, style::kLabel},
+    {ControlKind::Edit, 1031, "", 493, 131, 123, 14, style::kEdit},
+    {ControlKind::Label, kNoId, "统一社会信用代码：", 413, 134, 72, 8, style::kLabel},
+    {ControlKind::Edit, 1032, "", 493, 149, 123, 14, style::kDigitsEdit},
+    {ControlKind::Label, kNoId, "成立日期：", 445, 151, 41, 8, style::kLabel},
+    {ControlKind::Edit, 1033, "", 493, 168, 123, 14, style::kEdit},
+    {ControlKind::Label, kNoId, "负责人：", 452, 170, 33, 8, style::kLabel},
+    {ControlKind::Edit, 1034, "", 493, 186, 123, 14, style::kDigitsEdit},
+    {ControlKind::Label, kNoId, "负责人联系电话：", 422, 188, 65, 8, style::kLabel},
+    {ControlKind::Edit, 1035, "", 495, 206, 123, 14, style::kDigitsEdit},
+    {ControlKind::Label, kNoId, "汽油总罐容：", 439, 208, 49, 8, style::kLabel},
+    {ControlKind::Edit, 1036, "", 495, 224, 123, 14, style::kDigitsEdit},
+    {ControlKind::Label, kNoId, "柴油总罐容：", 439, 226, 49, 8, style::kLabel},
+    {ControlKind::Edit, 1037, "", 495, 243, 123, 14, style::kDigitsEdit},
+    {ControlKind::Label, kNoId, "汽油年销售量：", 432, 245, 57, 8, style::kLabel},
+    {ControlKind::Edit, 1038, "", 495, 261, 123, 14, style::kDigitsEdit},
+    {ControlKind::Label, kNoId, "柴油年销售量：", 432, 263, 58, 8, style::kLabel},
+    {ControlKind::Label, kNoId, "(格式:YYYYMMDD)", 621, 152, 61, 8, style::kLabel},
+    {ControlKind::Label, kNoId, "（6位数字，按国家标准）", 218, 45, 93, 8, style::kLabel},
+    {ControlKind::Label, kNoId, "（6位数字，按国家标准）", 217, 65, 93, 8, style::kLabel},
+    {ControlKind::Label, kNoId, "（按国家标准）", 220, 86, 57, 8, style::kLabel},
+};
+
+constexpr DialogResource kDialog129{
+    IDD_FS_SD,      "佛山、云浮、惠州环保设置", 703, 344, "MS Shell Dlg", 8, style::kRegionDialog,
+    kFoshanControls};
+
+}  // namespace quarnet

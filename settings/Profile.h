@@ -1,0 +1,74 @@
+// Profile files ("INI"): the dialect that the monitoring system reads.
+// Section and key names match without regard to ASCII case; the first
+// matching section is the one read and written, and in it the first matching
+// key. Every byte not belonging to the written key's line stays as it was.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quarnet {
+
+enum class WriteError {
+    None,
+    InvalidKey,     // the key fails IsValidProfileKey
+    Read,           // the existing file could not be read
+    Create,         // the temporary file could not be created (folder not writable)
+    Write,          // writing or flushing the new content failed (disk full)
+    Replace,        // the new file could not replace the old one
+};
+
+struct WriteResult {
+    WriteError error = WriteError::None;
+    int systemError = 0;  // errno (GetLastError on Windows) where one applies
+    explicit operator bool() const { return error == WriteError::None; }
+};
+
+// The value of section/key in the file's bytes, as the profile functions read
+// it into a buffer of `bufferSize` bytes: the text after the line's first '=',
+// blanks around it removed, one pair of enclosing single or double quotes
+// removed, cut to bufferSize - 1 bytes without splitting a GBK character.
+// Empty when the section or key is absent or bufferSize is 0.
+// A file starting with a UTF-8 or UTF-16 LE byte-order mark holds Unicode
+// text; names are matched and the value returned in GBK, with '?' for a
+// character that has no GBK form.
+std::string ProfileRead(std::string_view file, std::string_view section, std::string_view key,
+                        std::size_t bufferSize);
+
+// The file's new bytes after writing section/key = value. A present key's
+// line becomes `key=value` (the key as it stood, its blanks dropped; the
+// line's own ending kept); an absent key is added after the section's last
+// non-blank line, so blank lines before the next section stay there; an absent
+// section is appended. New lines end with CR LF. Every other byte, a
+// byte-order mark included, stays as it was. `value` is written as given: the
+// caller keeps CR and LF out of it (see StorableValue). In a file with a
+// byte-order mark the GBK arguments are stored as UTF-8 or UTF-16 LE.
+std::string ProfileWrite(std::string_view file, std::string_view section, std::string_view key,
+                         std::string_view value);
+
+// Whether `key` can be written without changing any other line and read back
+// as written: not empty, ASCII only, no '=', CR, LF or NUL, not starting with
+// '[' or ';', no blank (space, tab) at either end.
+bool IsValidProfileKey(std::string_view key);
+
+// Reads section/key of the file at `path`; empty when the file is missing or
+// unreadable.
+std::string ReadProfileString(const std::string& path, std::string_view section,
+                              std::string_view key, std::size_t bufferSize);
+
+// Writes section/key = value into the file at `path` atomically and durably:
+// new content in a temporary file beside it, flushed, given the old file's
+// permissions (a new file those that umask allows), renamed over it, the
+// folder flushed. A symbolic link (or a chain of them) is followed and stays a
+// link; a dangling one gets its target created. A missing file is created.
+// Errors, with errno in systemError: InvalidKey when !IsValidProfileKey(key),
+// nothing touched; Read when the path cannot be resolved or the existing file
+// cannot be read (a directory, say); Create, Write, Replace as their names
+// say. After any of these the file is as before and no temporary file remains,
+// except that a Replace error from flushing the folder comes after the rename:
+// the new content is in place but may not survive a power cut.
+WriteResult WriteProfileString(const std::string& path, std::string_view section,
+                               std::string_view key, std::string_view value);
+
+}  // namespace quarnet
