@@ -1,0 +1,17 @@
+# Debian packages the scripts install when missing (sourced, not run).
+# Usage: ensure_packages PACKAGE...
+ensure_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev)
+QT_PACKAGES=(qt6-base-dev libgl-dev fonts-noto-cjk xvfb xauth)

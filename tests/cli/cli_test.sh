@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# quarnet-cli's get, set, help and usage, each in a fresh folder.
+#   cli_test.sh PATH-TO-quarnet-cli
+set -u
+cli=$1
+work=$(mktemp -d "${TMPDIR:-/tmp}/quarnet-cli.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+checks=0
+check() {  # check NAME EXPECTED ACTUAL
+  checks=$((checks + 1))
+  if [ "$2" != "$3" ]; then
+    printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"; failures=$((failures + 1))
+  fi
+}
+
+"$cli" set StationName '加油站 "一号"'; check "set exits 0" 0 $?
+check "set writes GBK with CR LF" "$(printf '[Config]\r\nStationName=加油站 "一号"\r\n')" "$(iconv -f CP936 -t UTF-8 Quarnet.ini)"
+check "get matches keys without regard to case" '加油站 "一号"' "$("$cli" get stationname)"
+check "get of a missing key prints an empty line" "" "$("$cli" get Nothing)"
+
+"$cli" set Phone '1😀' 2> err; check "a character GBK cannot hold fails" 1 $?
+grep -q GBK err; check "and says why" 0 $?
+check "and writes nothing" "" "$("$cli" get Phone)"
+
+"$cli" set 'a=b' x 2>/dev/null; check "an invalid key fails" 1 $?
+
+mkdir ro && cp Quarnet.ini ro/ && cd ro && rm Quarnet.ini && mkdir Quarnet.ini
+"$cli" set Phone 1 2> err; check "an unwritable settings file fails" 1 $?
+grep -q 'cannot write' err; check "and says so" 0 $?
+cd ..
+
+"$cli" replay missing.replay 2> err; check "an unreadable replay file exits 2" 2 $?
+check "and is named" "missing.replay: cannot read the replay file" "$(cat err)"
+
+"$cli" --help > out; check "--help exits 0" 0 $?
+grep -q 'quarnet-cli replay FILE' out; check "--help lists the commands" 0 $?
+"$cli" set --help > out; check "a command's --help exits 0" 0 $?
+"$cli" > /dev/null 2>&1; check "no command is a usage error" 2 $?
+"$cli" frob > /dev/null 2>&1; check "an unknown command is a usage error" 2 $?
+"$cli" get > /dev/null 2>&1; check "a missing argument is a usage error" 2 $?
+"$cli" set a b c > /dev/null 2>&1; check "an extra argument is a usage error" 2 $?
+
+echo "$((checks - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]
