@@ -23,6 +23,9 @@ std::string Reason(const WriteResult& result) {
 }  // namespace
 
 std::string DescribeWriteFailure(const WriteResult& result) {
+    if (result.error == WriteError::NotDurable) {
+        return "设置已写入Quarnet.ini，但未能确认已保存到磁盘（" + Reason(result) + "）。";
+    }
     return "设置未能保存到Quarnet.ini（" + Reason(result) + "），文件保持原有内容。";
 }
 

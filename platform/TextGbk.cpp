@@ -3,9 +3,13 @@
 namespace quarnet {
 namespace {
 
-bool IsGbkLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+bool IsGbkLead(unsigned char b) {
+    return b >= 0x81 && b <= 0xFE;
+}
 
-bool IsGbkTrail(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+bool IsGbkTrail(unsigned char b) {
+    return b >= 0x40 && b <= 0xFE && b != 0x7F;
+}
 
 // Trail bytes overlap ASCII, so character starts are only known by walking
 // from the beginning.

@@ -79,18 +79,20 @@ C FoldAscii(C c) {
 
 // A GBK trail byte may look like an ASCII letter; it must not be folded.
 std::size_t CharLength(View<char> s, std::size_t at) {
-    return GbkPrefixLength(s.substr(at, 2), 2);
+    return GbkPrefixLength(s.substr(at, 2), 1) == 0 ? 2 : 1;
 }
 
-std::size_t CharLength(View<char16_t>, std::size_t) { return 1; }
+std::size_t CharLength(View<char16_t>, std::size_t) {
+    return 1;
+}
 
 template <class C>
 bool NamesEqual(View<C> a, View<C> b) {
     if (a.size() != b.size()) return false;
     for (std::size_t at = 0; at < a.size();) {
         const std::size_t n = CharLength(a, at);
-        const bool same = n == 1 ? FoldAscii(a[at]) == FoldAscii(b[at])
-                                 : a.substr(at, n) == b.substr(at, n);
+        const bool same =
+            n == 1 ? FoldAscii(a[at]) == FoldAscii(b[at]) : a.substr(at, n) == b.substr(at, n);
         if (!same) return false;
         at += n;
     }
@@ -141,7 +143,8 @@ Place<C> Locate(View<C> text, std::size_t start, View<C> section, View<C> key) {
 
 template <class C>
 View<C> Unquote(View<C> value) {
-    const bool quoted = value.size() >= 2 && (value.front() == C('"') || value.front() == C('\'')) &&
+    const bool quoted = value.size() >= 2 &&
+                        (value.front() == C('"') || value.front() == C('\'')) &&
                         value.back() == value.front();
     return quoted ? value.substr(1, value.size() - 2) : value;
 }
@@ -193,17 +196,20 @@ Text<C> AppendSection(View<C> text, std::size_t start, View<C> section, Text<C> 
 }
 
 template <class C>
-Text<C> WriteValue(View<C> text, std::size_t start, View<C> section, View<C> key,
-                   View<C> value) {
+Text<C> WriteValue(View<C> text, std::size_t start, View<C> section, View<C> key, View<C> value) {
     const Place<C> place = Locate(text, start, section, key);
     if (place.keyLine) return ReplaceKeyLine(text, *place.keyLine, value);
     if (place.sectionFound) return InsertAfter<C>(text, place.lastNonBlank, KeyLine(key, value));
     return AppendSection(text, start, section, KeyLine(key, value));
 }
 
-bool HasUtf16Bom(std::string_view file) { return file.starts_with("\xFF\xFE"); }
+bool HasUtf16Bom(std::string_view file) {
+    return file.starts_with("\xFF\xFE");
+}
 
-bool HasUtf8Bom(std::string_view file) { return file.starts_with(kUtf8Bom); }
+bool HasUtf8Bom(std::string_view file) {
+    return file.starts_with(kUtf8Bom);
+}
 
 // Little-endian whatever the host; a dangling odd byte is not decoded.
 std::u16string DecodeUtf16Le(std::string_view bytes) {
@@ -250,8 +256,8 @@ std::string StoredValueAsGbk(std::string_view file, std::string_view section,
                              std::string_view key) {
     if (HasUtf16Bom(file)) {
         const std::u16string units = DecodeUtf16Le(file);
-        const std::u16string_view value = FindValue<char16_t>(
-            units, kUtf16BomUnits, GbkToUtf16(section), GbkToUtf16(key));
+        const std::u16string_view value =
+            FindValue<char16_t>(units, kUtf16BomUnits, GbkToUtf16(section), GbkToUtf16(key));
         return ToGbkLossy(value, Utf16ToGbk, Utf16CharLength);
     }
     if (HasUtf8Bom(file)) {
@@ -265,8 +271,8 @@ std::string StoredValueAsGbk(std::string_view file, std::string_view section,
 std::string WriteUtf16(std::string_view file, std::string_view section, std::string_view key,
                        std::string_view value) {
     const std::u16string units = DecodeUtf16Le(file);
-    const std::u16string written = WriteValue<char16_t>(
-        units, kUtf16BomUnits, GbkToUtf16(section), GbkToUtf16(key), GbkToUtf16(value));
+    const std::u16string written = WriteValue<char16_t>(units, kUtf16BomUnits, GbkToUtf16(section),
+                                                        GbkToUtf16(key), GbkToUtf16(value));
     return EncodeUtf16Le(written).append(file.substr(units.size() * 2));
 }
 

@@ -17,6 +17,7 @@ enum class WriteError {
     Create,         // the temporary file could not be created (folder not writable)
     Write,          // writing or flushing the new content failed (disk full)
     Replace,        // the new file could not replace the old one
+    NotDurable,     // the new content is in place, but flushing its folder failed
 };
 
 struct WriteResult {
@@ -65,9 +66,9 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
 // Errors, with errno in systemError: InvalidKey when !IsValidProfileKey(key),
 // nothing touched; Read when the path cannot be resolved or the existing file
 // cannot be read (a directory, say); Create, Write, Replace as their names
-// say. After any of these the file is as before and no temporary file remains,
-// except that a Replace error from flushing the folder comes after the rename:
-// the new content is in place but may not survive a power cut.
+// say: after any of these the file is as before and no temporary file remains.
+// NotDurable: the new content is in place, but the folder could not be flushed,
+// so it may not survive a power cut.
 WriteResult WriteProfileString(const std::string& path, std::string_view section,
                                std::string_view key, std::string_view value);
 

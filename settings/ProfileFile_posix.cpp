@@ -16,7 +16,9 @@ namespace {
 // As many hops as the kernel follows before it reports ELOOP.
 constexpr int kMaxLinkHops = 40;
 
-WriteResult Failure(WriteError error, int systemError = errno) { return {error, systemError}; }
+WriteResult Failure(WriteError error, int systemError = errno) {
+    return {error, systemError};
+}
 
 class Fd {
 public:
@@ -156,7 +158,7 @@ WriteResult Replace(const std::string& target, std::string_view bytes, mode_t mo
     if (!temp.Created()) return Failure(WriteError::Create);
     if (!temp.Fill(bytes, mode)) return Failure(WriteError::Write);
     if (!temp.RenameOver(target)) return Failure(WriteError::Replace);
-    if (!SyncDirectory(DirectoryOf(target))) return Failure(WriteError::Replace);
+    if (!SyncDirectory(DirectoryOf(target))) return Failure(WriteError::NotDurable);
     return {};
 }
 
