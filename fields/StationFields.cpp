@@ -1,0 +1,147 @@
+#include "fields/StationFields.h"
+
+#include <algorithm>
+
+#include "settings/Config.h"
+
+namespace quarnet {
+
+const char* const kCoordinateRefusedMessage = "不能包含数字与小数点之外的字符";
+const char* const kShortNameTooLongMessage = "油站简称长度超出";
+const char* const kEstDateInvalidMessage = "成立日期输入有误";
+
+namespace {
+
+constexpr int kEstDateId = 1032;
+constexpr const char* kEstDateTypingPattern = "^[1-9]\\d{0,7}$";
+
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsCoordinateText(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == '.' || IsAsciiDigit(c); });
+}
+
+void WriteCoordinate(CFieldDialog& dialog, int id, const char* key) {
+    if (!IsCoordinateText(GetItemString(dialog, id))) {
+        dialog.MessageBox(kCoordinateRefusedMessage);
+        BindField(dialog, id, "", 0);
+        return;
+    }
+    WriteItem(dialog, id, key);
+}
+
+int DecimalAt(const std::string& digits, std::size_t pos, std::size_t count) {
+    return std::stoi(digits.substr(pos, count));
+}
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
+void LoadFields(CFieldDialog& dialog, std::span<const BoundField> fields) {
+    for (const BoundField& field : fields) BindField(dialog, field.id, ReadConfig(field.key), 0);
+}
+
+void WriteItem(CFieldDialog& dialog, int id, const char* key) {
+    WriteField(dialog, key, GetItemString(dialog, id));
+}
+
+void WriteItemUpTo(CFieldDialog& dialog, int id, const char* key, std::size_t maxBytes,
+                   const char* message) {
+    if (GetItemString(dialog, id).size() > maxBytes) {
+        dialog.MessageBox(message);
+        BindField(dialog, id, "", 0);
+    }
+    WriteItem(dialog, id, key);
+}
+
+void ClearUnlessLengthIn(CFieldDialog& dialog, int id, std::size_t minBytes, std::size_t maxBytes,
+                         const char* message) {
+    const std::size_t length = GetItemString(dialog, id).size();
+    if (length >= minBytes && length <= maxBytes) return;
+    dialog.MessageBox(message);
+    BindField(dialog, id, "", 0);
+}
+
+void OnEnChangeAreaCode(CFieldDialog& dialog) {
+    WriteItem(dialog, 1001, "AreaCode");
+}
+void OnEnChangeAddress(CFieldDialog& dialog) {
+    WriteItem(dialog, 1006, "Address");
+}
+void OnEnChangeContact(CFieldDialog& dialog) {
+    WriteItem(dialog, 1007, "Contact");
+}
+void OnEnChangePhone(CFieldDialog& dialog) {
+    WriteItem(dialog, 1008, "Phone");
+}
+void OnEnChangeStationType(CFieldDialog& dialog) {
+    WriteItem(dialog, 1030, "JYZTYPE");
+}
+void OnEnChangeCreditCode(CFieldDialog& dialog) {
+    WriteItem(dialog, 1031, "CREDITCODE");
+}
+void OnEnChangeUName(CFieldDialog& dialog) {
+    WriteItem(dialog, 1033, "UNAME");
+}
+void OnEnChangeUContact(CFieldDialog& dialog) {
+    WriteItem(dialog, 1034, "UCONTACT");
+}
+void OnEnChangeGasCapacity(CFieldDialog& dialog) {
+    WriteItem(dialog, 1035, "GASCAPACITY");
+}
+void OnEnChangeDieselCapacity(CFieldDialog& dialog) {
+    WriteItem(dialog, 1036, "DIESELCAPACITY");
+}
+void OnEnChangeGasSales(CFieldDialog& dialog) {
+    WriteItem(dialog, 1037, "GASSALES");
+}
+void OnEnChangeDieselSales(CFieldDialog& dialog) {
+    WriteItem(dialog, 1038, "DIESELS");
+}
+
+void OnEnChangeLon(CFieldDialog& dialog) {
+    WriteCoordinate(dialog, 1004, "Lon");
+}
+void OnEnChangeLat(CFieldDialog& dialog) {
+    WriteCoordinate(dialog, 1005, "Lat");
+}
+
+void OnEnChangeShortName(CFieldDialog& dialog) {
+    WriteItemUpTo(dialog, 1029, "JYZJC", 20, kShortNameTooLongMessage);
+}
+
+void OnEnChangeEstDate(CEstDateDialog& dialog) {
+    const std::string typed = GetItemString(dialog, kEstDateId);
+    if (typed.empty()) return;
+    if (!MatchesPattern(typed, kEstDateTypingPattern)) {
+        BindField(dialog, kEstDateId, dialog.m_strEstDate, 0);
+    }
+    std::string accepted = GetItemString(dialog, kEstDateId);
+    WriteField(dialog, "ESTDATE", accepted);
+    dialog.m_strEstDate = std::move(accepted);
+}
+
+void OnEnKillfocusEstDate(CEstDateDialog& dialog) {
+    if (IsEstablishmentDate(GetItemString(dialog, kEstDateId))) return;
+    dialog.MessageBox(kEstDateInvalidMessage);
+    BindField(dialog, kEstDateId, "", 0);
+}
+
+bool IsEstablishmentDate(const std::string& text) {
+    if (text.size() != 8 || !std::all_of(text.begin(), text.end(), IsAsciiDigit)) return false;
+    const int year = DecimalAt(text, 0, 4);
+    const int month = DecimalAt(text, 4, 2);
+    const int day = DecimalAt(text, 6, 2);
+    if (year < 1 || month < 1 || month > 12) return false;
+    return day >= 1 && day <= DaysInMonth(year, month);
+}
+
+}  // namespace quarnet
