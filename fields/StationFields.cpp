@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Calendar.h"
 #include "settings/Config.h"
 
 namespace quarnet {
@@ -19,11 +20,6 @@ bool IsAsciiDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool IsCoordinateText(const std::string& text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return c == '.' || IsAsciiDigit(c); });
-}
-
 void WriteCoordinate(CFieldDialog& dialog, int id, const char* key) {
     if (!IsCoordinateText(GetItemString(dialog, id))) {
         dialog.MessageBox(kCoordinateRefusedMessage);
@@ -37,13 +33,12 @@ int DecimalAt(const std::string& digits, std::size_t pos, std::size_t count) {
     return std::stoi(digits.substr(pos, count));
 }
 
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 }  // namespace
+
+bool IsCoordinateText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == '.' || IsAsciiDigit(c); });
+}
 
 void LoadFields(CFieldDialog& dialog, std::span<const BoundField> fields) {
     for (const BoundField& field : fields) BindField(dialog, field.id, ReadConfig(field.key), 0);
@@ -137,11 +132,7 @@ void OnEnKillfocusEstDate(CEstDateDialog& dialog) {
 
 bool IsEstablishmentDate(const std::string& text) {
     if (text.size() != 8 || !std::all_of(text.begin(), text.end(), IsAsciiDigit)) return false;
-    const int year = DecimalAt(text, 0, 4);
-    const int month = DecimalAt(text, 4, 2);
-    const int day = DecimalAt(text, 6, 2);
-    if (year < 1 || month < 1 || month > 12) return false;
-    return day >= 1 && day <= DaysInMonth(year, month);
+    return IsCalendarDate(DecimalAt(text, 0, 4), DecimalAt(text, 4, 2), DecimalAt(text, 6, 2));
 }
 
 }  // namespace quarnet

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "fields/FieldRegistry.h"
 
@@ -63,6 +64,10 @@ void OnEnKillfocusEstDate(CEstDateDialog& dialog);
 // Whether the whole text is eight ASCII digits YYYYMMDD naming a day of the
 // Gregorian calendar, years 0001 to 9999.
 bool IsEstablishmentDate(const std::string& text);
+
+// Whether every byte is an ASCII digit or a point (the empty text too): the
+// characters a coordinate may hold.
+bool IsCoordinateText(std::string_view text);
 
 // Building blocks for the dialogs' own handlers.
 

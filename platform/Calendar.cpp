@@ -9,6 +9,13 @@ CalendarDate FromTm(const std::tm& tm) { return {tm.tm_year + 1900, tm.tm_mon + 
 
 }  // namespace
 
+bool IsCalendarDate(int year, int month, int day) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= (month == 2 && leap ? 29 : kDays[month - 1]);
+}
+
 CalendarDate LocalToday() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};

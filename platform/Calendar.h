@@ -7,6 +7,9 @@
 
 namespace quarnet {
 
+// Whether year-month-day is a day of the Gregorian calendar, years 1 to 9999.
+bool IsCalendarDate(int year, int month, int day);
+
 // Today's date in local time: where a date picker starts.
 CalendarDate LocalToday();
 

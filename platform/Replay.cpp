@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/Calendar.h"
 #include "platform/TextCodec.h"
 
 namespace quarnet {
@@ -122,13 +123,6 @@ void ParseArguments(ReplayAction& a, std::string_view rest, bool hadBlank) {
     } else if (hadBlank) {
         Fail(a.line, "unexpected text after the control ID");
     }
-}
-
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(int y, int m) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
 }
 
 std::string Padded(int value, int width) {
@@ -310,8 +304,7 @@ std::string FormatPickerDate(std::string_view format, const CalendarDate& date) 
 }
 
 bool IsPickableDate(const CalendarDate& d) {
-    if (d.year < 1601 || d.year > 9999 || d.month < 1 || d.month > 12) return false;
-    return d.day >= 1 && d.day <= DaysInMonth(d.year, d.month);
+    return d.year >= 1601 && IsCalendarDate(d.year, d.month, d.day);
 }
 
 }  // namespace quarnet

@@ -1,14 +1,48 @@
+// The Zhangjiakou settings dialog: 34 fields under lower-case pinyin keys, every
+// one mandatory for the upload trigger (button 1028).
 #pragma once
+
+#include <string>
 
 #include "fields/FieldRegistry.h"
 
 namespace quarnet {
 
 class CDlg_HB_ZJK : public CFieldDialog {
-public:
+  public:
     CDlg_HB_ZJK();
+
+    // Loads every field from the settings file in table order through
+    // BindField (flag 0). Each load runs the field's edit-change handler, so
+    // every key is written back, a missing one as empty, and the address and
+    // coordinate checks apply to the stored values; the date checks do not.
+    // Returns true.
     bool OnInitDialog() override;
     std::span<const EventEntry> GetMessageMap() const override;
+
+    // 1075 jyzdzxx: a text over 50 bytes is refused with a message and the last
+    // accepted text is put back. The key and m_strAddressDetail end up holding
+    // what the control shows.
+    void OnEnChangeJyzdzxx();
+    // 1072 jd / 1073 wd: only ASCII digits and points are accepted; anything
+    // else silently puts the last accepted text back, which the nested run
+    // writes. A refused text is never written.
+    void OnEnChangeJd();
+    void OnEnChangeWd();
+    // 1052 clsj / 1053 gzsj on focus loss: unless the whole text is a real
+    // yyyy-MM-dd date (year 0001 to 9999), shows the field's message and
+    // clears it, which writes the key empty.
+    void OnEnKillfocusClsj();
+    void OnEnKillfocusGzsj();
+
+    // Last accepted texts, put back when a check refuses a new one.
+    std::string m_strLongitude;
+    std::string m_strLatitude;
+    std::string m_strAddressDetail;
+
+  private:
+    void AcceptCoordinate(int id, const char* key, std::string& lastAccepted);
+    void CheckDashedDate(int id, const char* message);
 };
 
 }  // namespace quarnet
