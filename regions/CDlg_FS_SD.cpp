@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/QuarnetApp.h"
+#include "fields/LeadingNumber.h"
 #include "fields/UploadTrigger.h"
 #include "res/Resource.h"
 
@@ -75,29 +76,9 @@ void WriteUpToLimit(CFieldDialog& dialog, const RangeField& field) {
 
 constexpr std::size_t kAnyLength = std::numeric_limits<std::size_t>::max();
 
-bool IsCSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-bool IsAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 }  // namespace
 
-std::int32_t LeadingNumber(std::string_view text) {
-    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    std::size_t at = 0;
-    while (at < text.size() && IsCSpace(text[at])) ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-    // Saturating one past the largest magnitude keeps every step in range.
-    std::int64_t magnitude = 0;
-    for (; at < text.size() && IsAsciiDigit(text[at]); ++at) {
-        magnitude = std::min(magnitude * 10 + (text[at] - '0'), -kMin);
-    }
-    return static_cast<std::int32_t>(std::clamp(negative ? -magnitude : magnitude, kMin, kMax));
-}
 
 CDlg_FS_SD::CDlg_FS_SD() : CEstDateDialog(IDD_FS_SD) {}
 

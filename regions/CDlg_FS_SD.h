@@ -51,10 +51,4 @@ class CDlg_FS_SD : public CEstDateDialog {
     void OnEnKillfocusTownCode();  // 1017: 7 or more, "乡镇街区划编码长度不对"
 };
 
-// The number at the start of `text` as the C library's strtol reads it in
-// base 10: leading white space, an optional sign, then the decimal digits up
-// to the first other byte. 0 when there are no such digits; a number beyond
-// the signed 32-bit range gives the nearest bound.
-std::int32_t LeadingNumber(std::string_view text);
-
 }  // namespace quarnet

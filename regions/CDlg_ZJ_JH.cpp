@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/QuarnetApp.h"
+#include "fields/LeadingNumber.h"
 #include "fields/StationFields.h"
 #include "fields/UploadTrigger.h"
 #include "platform/Calendar.h"
@@ -47,18 +48,6 @@ constexpr EventEntry kEvents[] = {
     {Notify::BnClicked, 1018, Route<&CDlg_ZJ_JH::OnBnClickedTriggerUpload>},
 };
 
-// Read as atoi reads, but a number too large for an int saturates instead of
-// being undefined; no range check accepts it either way.
-int LeadingNumber(std::string_view text) {
-    std::size_t at = std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size());
-    const bool negative = at < text.size() && text[at] == '-';
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
-    long long value = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        value = std::min<long long>(value * 10 + (text[at] - '0'), INT_MAX);
-    }
-    return static_cast<int>(negative ? -value : value);
-}
 
 struct DateTexts {
     std::string_view year, month, day;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fields/LeadingNumber.h"
 #include "fields/StationFields.h"
 #include "regions/CDlg_FS_SD.h"
 
