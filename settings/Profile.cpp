@@ -237,6 +237,16 @@ std::size_t Utf16CharLength(std::u16string_view text, std::size_t at) {
     return pair ? 2 : 1;
 }
 
+// The platform converts unit by unit: a character outside the BMP (four
+// UTF-8 bytes, two UTF-16 units) becomes "??".
+std::size_t Utf16Units(View<char> utf8Char) {
+    return utf8Char.size() == 4 ? 2 : 1;
+}
+
+std::size_t Utf16Units(View<char16_t> utf16Char) {
+    return utf16Char.size();
+}
+
 // Reading a Unicode file through the ANSI profile functions turns a character
 // without a GBK form into '?'; the rest of the value stays readable.
 template <class C, class Convert, class Length>
@@ -244,10 +254,10 @@ std::string ToGbkLossy(View<C> text, Convert convert, Length length) {
     if (auto whole = convert(text)) return *whole;
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t n = length(text, at);
-        const std::optional<std::string> one = convert(text.substr(at, n));
-        out += one ? *one : std::string("?");
-        at += n;
+        const View<C> character = text.substr(at, length(text, at));
+        const std::optional<std::string> one = convert(character);
+        out += one ? *one : std::string(Utf16Units(character), '?');
+        at += character.size();
     }
     return out;
 }

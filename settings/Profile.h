@@ -33,7 +33,8 @@ struct WriteResult {
 // Empty when the section or key is absent or bufferSize is 0.
 // A file starting with a UTF-8 or UTF-16 LE byte-order mark holds Unicode
 // text; names are matched and the value returned in GBK, with '?' for a
-// character that has no GBK form.
+// character that has no GBK form ("??" for one outside the BMP, as the
+// platform converts UTF-16 unit by unit).
 std::string ProfileRead(std::string_view file, std::string_view section, std::string_view key,
                         std::size_t bufferSize);
 

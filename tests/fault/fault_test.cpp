@@ -1,0 +1,342 @@
+// Faults that a settings write meets at a station: a read-only folder, a full
+// disk, a directory where the file should be, and power or process loss in the
+// middle of a write. None may leave a torn, empty or half-written file or lose
+// a key written before, and each failure is reported with its cause.
+// Narrow literals here are GBK at run time, as the stored data is.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "settings/Config.h"
+#include "settings/Profile.h"
+#include "tests/unit/TempFolder.h"
+
+namespace quarnet {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Temporary files that a write left beside the settings file.
+std::set<std::string> Leftovers(const fs::path& folder = ".") {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".Quarnet.ini.")) names.insert(name);
+    }
+    return names;
+}
+
+// Mounts made here vanish with the process, even when a test dies, where a
+// mount namespace of our own can be had.
+bool PrivateMounts() {
+    static const bool ok = ::unshare(CLONE_NEWNS) == 0 &&
+                           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return ok;
+}
+
+// A small tmpfs at `path`, unmounted again when the object goes.
+class SmallDisk {
+  public:
+    SmallDisk(const fs::path& path, const char* options) : path_(fs::absolute(path)) {
+        PrivateMounts();
+        fs::create_directory(path_);
+        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    bool MakeReadOnly() {
+        return ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+  private:
+    fs::path path_;
+    bool mounted_ = false;
+};
+
+// Writes zeros to `path` until the disk refuses more.
+void FillUp(const char* path) {
+    std::ofstream out(path, std::ios::binary);
+    const std::string block(4096, '\0');
+    while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) out.flush();
+}
+
+// Creates empty files until no inode is left.
+void UseUpInodes() {
+    for (int i = 0; std::ofstream(".filler" + std::to_string(i)); ++i) {
+    }
+}
+
+// A file size limit stands in for a full disk where nothing can be mounted:
+// the temporary file is created but cannot be filled.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        handler_ = ::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    sighandler_t handler_;
+};
+
+// ---------------------------------------------------------------- failed writes
+
+const std::map<std::string, std::string> kEarlierKeys = {
+    {"StationName", "清远加油站"}, {"Lon", "113.25"}, {"TriggerUploadFlag", "1"}};
+
+const std::string kLongAddress(990, 'x');
+
+// What a fault case may set up around the settings file.
+struct Scene {
+    SmallDisk* disk = nullptr;  // the tmpfs holding the file, where asked for
+    std::unique_ptr<FileSizeLimit> limit;
+};
+
+struct FaultCase {
+    const char* name;
+    const char* diskOptions;  // the tmpfs the file lies on; nullptr: the temp folder
+    // Sets up the fault around the file that holds kEarlierKeys. False: the
+    // fault cannot be made on this machine.
+    std::function<bool(Scene&)> make;
+    WriteError error;
+    int systemError;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedWriteTest : public ::testing::TestWithParam<FaultCase> {
+  protected:
+    void WriteEarlierKeys() {
+        for (const auto& [key, value] : kEarlierKeys) ASSERT_TRUE(WriteConfig(key, value));
+        before_ = Slurp("Quarnet.ini");
+    }
+
+    void ExpectNothingLost() {
+        EXPECT_EQ(Slurp("Quarnet.ini"), before_) << "the file changed";
+        EXPECT_EQ(Leftovers(), std::set<std::string>{}) << "a temporary file stayed";
+        for (const auto& [key, value] : kEarlierKeys) EXPECT_EQ(ReadConfig(key), value) << key;
+    }
+
+    TempFolder folder_;
+    std::optional<std::string> before_;
+};
+
+TEST_P(FailedWriteTest, KeepsTheFileAndReportsWhy) {
+    const FaultCase& c = GetParam();
+    std::optional<SmallDisk> disk;
+    Scene scene;
+    if (c.diskOptions) {
+        disk.emplace("disk", c.diskOptions);
+        if (!disk->Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+        fs::current_path("disk");
+        scene.disk = &*disk;
+    }
+    WriteEarlierKeys();
+    if (!c.make(scene)) GTEST_SKIP() << "cannot make this fault here";
+    const WriteResult result = WriteConfig("Address", kLongAddress);
+    scene.limit.reset();
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.systemError, c.systemError);
+    ExpectNothingLost();
+    fs::current_path(folder_.path());
+}
+
+// The earlier keys were never written where the settings file is a folder.
+TEST(FailedWrite, DirectoryInPlaceOfTheFileIsReportedAndLeftAlone) {
+    TempFolder folder;
+    fs::create_directory("Quarnet.ini");
+    const WriteResult result = WriteConfig("StationName", "清远加油站");
+    EXPECT_EQ(result.error, WriteError::Read);
+    EXPECT_EQ(result.systemError, EISDIR);
+    EXPECT_TRUE(fs::is_directory("Quarnet.ini"));
+    EXPECT_TRUE(fs::is_empty("Quarnet.ini"));
+    EXPECT_EQ(Leftovers(), std::set<std::string>{});
+    EXPECT_EQ(ReadConfig("StationName"), "");
+}
+
+// Root writes into a folder without write permission, so a read-only mount
+// makes the folder read-only. The file size limit stands in for a full disk
+// on machines where nothing can be mounted.
+const FaultCase kFaultCases[] = {
+    {"ReadOnlyFolder", "size=64k", [](Scene& s) { return s.disk->MakeReadOnly(); },
+     WriteError::Create, EROFS},
+    {"DiskFull", "size=64k", [](Scene&) { return FillUp(".filler"), true; }, WriteError::Write,
+     ENOSPC},
+    {"NoInodeLeft", "size=64k,nr_inodes=32", [](Scene&) { return UseUpInodes(), true; },
+     WriteError::Create, ENOSPC},
+    {"FileSizeLimit", nullptr,
+     [](Scene& s) { return s.limit = std::make_unique<FileSizeLimit>(256), true; },
+     WriteError::Write, EFBIG},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedWriteTest, ::testing::ValuesIn(kFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- killed writers
+
+constexpr int kKeys = 40;
+constexpr int kWrites = 1500;
+constexpr int kKills = 300;
+constexpr long kTimeBudgetUs = 25'000'000;
+
+// <chrono> cannot be built with the GBK execution character set.
+long NowUs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000 + now.tv_nsec / 1000;
+}
+
+std::string KeyOf(int write) {
+    return "Key" + std::to_string(write % kKeys);
+}
+
+// Values grow, so that a torn file would show at any cut.
+std::string ValueOf(int write) {
+    std::string value = std::to_string(write) + ":";
+    while (value.size() + 2 <= static_cast<std::size_t>(write % 400)) value += "加";
+    return value;
+}
+
+// The file after each complete write; states[0]: no file yet.
+class States {
+  public:
+    States() : files_{""} {
+        for (int i = 1; i <= kWrites; ++i) {
+            files_.push_back(
+                ProfileWrite(files_.back(), kSettingsSection, KeyOf(i), StorableValue(ValueOf(i))));
+            index_.emplace(files_.back(), i);
+        }
+    }
+    // After which write the file has these bytes; -1 when after none.
+    int IndexOf(const std::optional<std::string>& file) const {
+        if (!file) return 0;
+        const auto found = index_.find(*file);
+        return found == index_.end() ? -1 : found->second;
+    }
+
+  private:
+    std::vector<std::string> files_;
+    std::unordered_map<std::string, int> index_;
+};
+
+// Writes `first`, `first + 1`, ... and after each completed write sends its
+// number down `ack`. Never returns.
+[[noreturn]] void Writer(int first, int ack) {
+    for (int i = first; i <= kWrites; ++i) {
+        if (!WriteConfig(KeyOf(i), ValueOf(i))) ::_exit(3);
+        if (::write(ack, &i, sizeof i) != sizeof i) ::_exit(4);
+    }
+    ::_exit(0);
+}
+
+struct Round {
+    int lastAcknowledged = 0;
+    bool finished = false;
+};
+
+// Starts a writer at `first`, kills it after `delay`, and collects its acks.
+Round KillWriterAfter(int first, long delayUs) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        Writer(first, fds[1]);
+    }
+    ::close(fds[1]);
+    ::usleep(static_cast<useconds_t>(delayUs));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    Round round{first - 1, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+    for (int n; ::read(fds[0], &n, sizeof n) == sizeof n;) round.lastAcknowledged = n;
+    ::close(fds[0]);
+    return round;
+}
+
+long MicrosecondsPerWrite() {
+    TempFolder scratch;
+    const long start = NowUs();
+    for (int i = 1; i <= 10; ++i) WriteConfig(KeyOf(i), ValueOf(i));
+    return (NowUs() - start) / 10;
+}
+
+// Every key holds the value of its last write up to `last`.
+void ExpectKeysOfWritesUpTo(int last) {
+    std::map<std::string, std::string> values;
+    for (int i = 1; i <= last; ++i) values[KeyOf(i)] = ValueOf(i);
+    for (const auto& [key, value] : values) ASSERT_EQ(ReadConfig(key), value) << key;
+}
+
+TEST(KilledWriter, LeavesTheFileOfACompleteWriteAndLosesNoAcknowledgedKey) {
+    const States states;
+    const long write = MicrosecondsPerWrite();
+    TempFolder folder;
+    std::mt19937 random(20250611);
+    std::uniform_int_distribution<long> delay(0, 3 * write + 200);
+    const long deadline = NowUs() + kTimeBudgetUs;
+    int next = 1, kills = 0, killedBeforeAck = 0;
+    while (kills < kKills && NowUs() < deadline) {
+        const Round round = KillWriterAfter(next, delay(random));
+        const int state = states.IndexOf(Slurp("Quarnet.ini"));
+        ASSERT_NE(state, -1) << "after kill " << kills << " the file is no complete write's";
+        ASSERT_GE(state, round.lastAcknowledged) << "an acknowledged write was lost";
+        ASSERT_LE(state, round.lastAcknowledged + 1) << "a write nobody started";
+        ExpectKeysOfWritesUpTo(state);
+        killedBeforeAck += state > round.lastAcknowledged;
+        next = state + 1;
+        if (round.finished) break;
+        ++kills;
+    }
+    std::cout << "killed " << kills << " writers (one write takes ~" << write << " us); "
+              << next - 1 << " writes survived, " << killedBeforeAck
+              << " of them killed after the rename, before the ack; " << Leftovers().size()
+              << " temporary files left by killed writers\n";
+    EXPECT_GT(next, 1) << "no write ever completed: the kills came too early";
+}
+
+}  // namespace
+}  // namespace quarnet
