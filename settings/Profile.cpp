@@ -62,14 +62,14 @@ std::optional<View<C>> SectionName(View<C> line) {
     return line.substr(1, close - 1);
 }
 
-// Lines opening with '[' are never keys, even when the ']' is missing.
+// Lines opening with '[' are never keys, even when the ']' is missing. A line
+// without '=' is a key without a value, as the monitoring system's reader
+// takes it: it hides a later line of the same key.
 template <class C>
 std::optional<View<C>> KeyName(View<C> line) {
     line = Trim(line);
     if (line.empty() || line.front() == C(';') || line.front() == C('[')) return std::nullopt;
-    const std::size_t equals = line.find(C('='));
-    if (equals == View<C>::npos) return std::nullopt;
-    return Trim(line.substr(0, equals));
+    return Trim(line.substr(0, line.find(C('='))));
 }
 
 template <class C>
@@ -154,7 +154,8 @@ View<C> FindValue(View<C> text, std::size_t start, View<C> section, View<C> key)
     const Place<C> place = Locate(text, start, section, key);
     if (!place.keyLine) return {};
     const View<C> line = TextOf(text, *place.keyLine);
-    return Unquote(Trim(line.substr(line.find(C('=')) + 1)));
+    const std::size_t equals = line.find(C('='));
+    return equals == View<C>::npos ? View<C>() : Unquote(Trim(line.substr(equals + 1)));
 }
 
 template <class C>

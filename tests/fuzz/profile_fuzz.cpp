@@ -135,11 +135,9 @@ bool SameIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
 // The key as it stood on a line that holds it, else nullopt.
 std::optional<std::u16string> KeyOn(const Line& line, std::u16string_view key) {
     const std::u16string_view text = Trim(line.text);
-    const std::size_t equals = text.find(u'=');
-    if (text.empty() || text[0] == u';' || text[0] == u'[' || equals == text.npos) {
-        return std::nullopt;
-    }
-    const std::u16string_view name = Trim(text.substr(0, equals));
+    // A line without '=' is a key without a value.
+    if (text.empty() || text[0] == u';' || text[0] == u'[') return std::nullopt;
+    const std::u16string_view name = Trim(text.substr(0, text.find(u'=')));
     if (!SameIgnoringAsciiCase(name, key)) return std::nullopt;
     return std::u16string(name);
 }
