@@ -1,0 +1,41 @@
+// A single-line edit control: GBK text, the digits-only style, and refusal
+// of characters that GBK cannot store.
+#pragma once
+
+#include <QLineEdit>
+#include <string>
+
+#include "platform/qt/GbkText.h"
+
+namespace quarnet {
+
+class GbkLineEdit : public QLineEdit {
+    Q_OBJECT
+  public:
+    // Digits-only refuses typed characters other than 0-9; pasted text passes.
+    GbkLineEdit(bool digitsOnly, QWidget* parent);
+
+    std::string Bytes() const { return text_.Bytes(); }
+    // Shows the text; emits nothing.
+    void SetBytes(const std::string& gbk);
+
+  signals:
+    // Every accepted user edit: typing, Backspace, paste, cut, undo.
+    void Edited();
+    // A user edit brought a character that GBK cannot store; the text is
+    // back as it was before the edit.
+    void Refused();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+  private:
+    void OnTextEdited(const QString& chars);
+    bool RefusesTyped(const QString& typed) const;
+
+    bool digitsOnly_;
+    GbkText text_;
+};
+
+}  // namespace quarnet

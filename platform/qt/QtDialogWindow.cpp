@@ -1,0 +1,255 @@
+#include "platform/qt/QtDialogWindow.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+#include "platform/qt/DialogUnits.h"
+#include "platform/qt/GbkLineEdit.h"
+#include "platform/qt/MultiLineEdit.h"
+#include "platform/qt/PickerDateEdit.h"
+#include "platform/qt/QtBackend.h"
+
+namespace quarnet {
+namespace {
+
+Qt::WindowFlags FrameFlags(const DialogResource& resource, QWidget* owner) {
+    Qt::WindowFlags flags = owner ? Qt::Dialog : Qt::Window;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+             Qt::WindowCloseButtonHint;
+    if (!IsResizable(resource)) flags |= Qt::MSWindowsFixedSizeDialogHint;
+    return flags;
+}
+
+GbkText TextOf(const ControlDef& def) {
+    return GbkText::FromBytes(def.text ? def.text : "");
+}
+
+int Clamp(int value, int low, int high) {
+    return std::clamp(value, low, std::max(low, high));
+}
+
+QPoint CenteredIn(const QRect& area, const QSize& size, const QRect& screen) {
+    QRect place(QPoint(), size);
+    place.moveCenter(area.center());
+    return {Clamp(place.left(), screen.left(), screen.right() + 1 - size.width()),
+            Clamp(place.top(), screen.top(), screen.bottom() + 1 - size.height())};
+}
+
+// A box or another window taking the focus leaves the button as it was.
+bool LeavesForAnotherControl(const QEvent& event) {
+    if (event.type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool IsEnter(const QKeyEvent& event) {
+    const bool plain = !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    return plain && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
+}
+
+}  // namespace
+
+QtDialogWindow::QtDialogWindow(QtBackend& backend, CDialogEx& dialog,
+                               const DialogResource& resource, QWidget* owner)
+    : QDialog(owner, FrameFlags(resource, owner)),
+      backend_(backend),
+      dialog_(dialog),
+      resource_(resource) {
+    setWindowTitle(GbkText::FromBytes(resource.caption ? resource.caption : "").Chars());
+    setFont(DialogFont(resource));
+    // Message boxes and the calendar pop-up take the dialog's font as well.
+    setAttribute(Qt::WA_WindowPropagation);
+    const DialogUnits units(font());
+    entries_.reserve(resource.controls.size());
+    for (const ControlDef& def : resource.controls) {
+        QWidget* widget = Create(def);
+        widget->setGeometry(units.Rect(def));
+        if (!IsTabStop(def) && widget->focusPolicy() != Qt::NoFocus) {
+            widget->setFocusPolicy(Qt::ClickFocus);
+        }
+        if (def.id != kNoId) byId_.emplace(def.id, entries_.size());
+        entries_.push_back({&def, widget, TextOf(def)});
+    }
+    if (IsResizable(resource)) {
+        resize(units.Size(resource));
+    } else {
+        setFixedSize(units.Size(resource));
+    }
+}
+
+QWidget* QtDialogWindow::Create(const ControlDef& def) {
+    switch (def.kind) {
+        case ControlKind::PushButton:
+            return CreateButton(def);
+        case ControlKind::Edit:
+            return CreateEdit(def);
+        case ControlKind::DatePicker:
+            return CreatePicker(def);
+        case ControlKind::Label:
+            break;
+    }
+    auto* label = new QLabel(TextOf(def).Chars(), this);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget* QtDialogWindow::CreateButton(const ControlDef& def) {
+    auto* button = new QPushButton(TextOf(def).Chars(), this);
+    // No button is the default one; Enter goes to the focused button, which
+    // keyPressEvent handles (Qt's auto-default would make one stick).
+    button->setAutoDefault(false);
+    button->installEventFilter(this);
+    connect(button, &QPushButton::clicked, this, [this, id = def.id] { dialog_.Command(id); });
+    return button;
+}
+
+QWidget* QtDialogWindow::CreateEdit(const ControlDef& def) {
+    const int id = def.id;
+    const auto refuse = [this] { ShowMessage(kCharacterRefusedMessage); };
+    if (IsMultiLine(def)) {
+        auto* edit = new MultiLineEdit(IsMasked(def), this);
+        connect(edit, &MultiLineEdit::Edited, this, [this, id] { Raise(Notify::EnChange, id); });
+        connect(edit, &MultiLineEdit::Refused, this, refuse);
+        return edit;
+    }
+    auto* edit = new GbkLineEdit(IsDigitsOnly(def), this);
+    edit->setFrame((def.style & style::kBorder) != 0);
+    if (IsMasked(def)) edit->setEchoMode(QLineEdit::Password);
+    connect(edit, &GbkLineEdit::Edited, this, [this, id] { Raise(Notify::EnChange, id); });
+    connect(edit, &GbkLineEdit::Refused, this, refuse);
+    return edit;
+}
+
+QWidget* QtDialogWindow::CreatePicker(const ControlDef& def) {
+    auto* picker = new PickerDateEdit(this);
+    connect(picker, &PickerDateEdit::Picked, this,
+            [this, id = def.id] { Raise(Notify::DtnDateTimeChange, id); });
+    return picker;
+}
+
+void QtDialogWindow::Raise(Notify code, int id) {
+    dialog_.Dispatch(code, id);
+}
+
+QtDialogWindow::Entry* QtDialogWindow::Find(int id) {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : &entries_[it->second];
+}
+
+const QtDialogWindow::Entry* QtDialogWindow::Find(int id) const {
+    return const_cast<QtDialogWindow*>(this)->Find(id);
+}
+
+bool QtDialogWindow::HasControl(int id) const {
+    return Find(id) != nullptr;
+}
+
+QWidget* QtDialogWindow::Control(int id) const {
+    const Entry* entry = Find(id);
+    return entry ? entry->widget : nullptr;
+}
+
+std::string QtDialogWindow::GetText(int id) const {
+    const Entry* entry = Find(id);
+    if (entry == nullptr) return {};
+    if (auto* edit = qobject_cast<GbkLineEdit*>(entry->widget)) return edit->Bytes();
+    if (auto* edit = qobject_cast<MultiLineEdit*>(entry->widget)) return edit->Bytes();
+    if (auto* picker = qobject_cast<PickerDateEdit*>(entry->widget)) return picker->Shown();
+    return entry->text.Bytes();
+}
+
+void QtDialogWindow::SetText(int id, const std::string& text) {
+    Entry* entry = Find(id);
+    if (entry == nullptr) return;
+    if (auto* edit = qobject_cast<GbkLineEdit*>(entry->widget)) {
+        edit->SetBytes(text);
+        Raise(Notify::EnChange, id);
+    } else if (auto* edit = qobject_cast<MultiLineEdit*>(entry->widget)) {
+        edit->SetBytes(text);
+    } else if (auto* label = qobject_cast<QLabel*>(entry->widget)) {
+        entry->text = GbkText::FromBytes(text);
+        label->setText(entry->text.Chars());
+    } else if (auto* button = qobject_cast<QPushButton*>(entry->widget)) {
+        entry->text = GbkText::FromBytes(text);
+        button->setText(entry->text.Chars());
+    }
+}
+
+void QtDialogWindow::ShowMessage(const std::string& text) {
+    backend_.RunMessageBox(*this, text);
+}
+
+void QtDialogWindow::SetDateFormat(int id, const std::string& format) {
+    if (auto* picker = qobject_cast<PickerDateEdit*>(Control(id))) picker->SetFormat(format);
+}
+
+void QtDialogWindow::SetDate(int id, const CalendarDate& date) {
+    if (auto* picker = qobject_cast<PickerDateEdit*>(Control(id))) picker->SetDay(date);
+}
+
+CalendarDate QtDialogWindow::GetDate(int id) const {
+    auto* picker = qobject_cast<PickerDateEdit*>(Control(id));
+    return picker ? picker->Day() : CalendarDate{};
+}
+
+void QtDialogWindow::EndDialog(int result) {
+    ended_ = true;
+    result_ = result;
+    QDialog::done(result);
+}
+
+int QtDialogWindow::ControlIdOf(const QWidget* widget) const {
+    for (; widget != nullptr && widget != this; widget = widget->parentWidget()) {
+        for (const Entry& entry : entries_) {
+            if (entry.widget == widget) return entry.def->id;
+        }
+    }
+    return kNoId;
+}
+
+void QtDialogWindow::FocusFirstTabStop() {
+    for (const Entry& entry : entries_) {
+        if (IsTabStop(*entry.def)) {
+            entry.widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void QtDialogWindow::PlaceOverOwner() {
+    QWidget* owner = parentWidget();
+    const QRect screen = (owner ? owner->screen() : this->screen())->availableGeometry();
+    move(CenteredIn(owner ? owner->frameGeometry() : screen, frameGeometry().size(), screen));
+}
+
+void QtDialogWindow::reject() {
+    dialog_.Command(IDCANCEL);
+}
+
+void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
+    if (!IsEnter(*event)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+        button->click();
+    } else {
+        dialog_.Command(IDOK);
+    }
+}
+
+bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        if (event->type() == QEvent::FocusIn) button->setDefault(true);
+        if (LeavesForAnotherControl(*event)) button->setDefault(false);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace quarnet

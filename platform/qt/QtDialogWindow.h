@@ -1,0 +1,86 @@
+// One running dialog as a Qt window, built from its resource: the controls
+// at their dialog-unit places, in tab order, wired to the dialog's events.
+#pragma once
+
+#include <QDialog>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Dialog.h"
+#include "platform/qt/GbkText.h"
+
+class QMessageBox;
+
+namespace quarnet {
+
+class QtBackend;
+
+class QtDialogWindow : public QDialog, public DialogWindow {
+    Q_OBJECT
+  public:
+    // Builds the window and its controls, owned by `owner` (nullptr: an
+    // application window). Attach it to the dialog before OnInitDialog.
+    QtDialogWindow(QtBackend& backend, CDialogEx& dialog, const DialogResource& resource,
+                   QWidget* owner);
+
+    bool HasControl(int id) const override;
+    std::string GetText(int id) const override;
+    // A single-line edit raises its EnChange once before this returns;
+    // nothing else raises a notification.
+    void SetText(int id, const std::string& text) override;
+    // Runs the box modally; afterwards the focus is where it was.
+    void ShowMessage(const std::string& text) override;
+    void SetDateFormat(int id, const std::string& format) override;
+    void SetDate(int id, const CalendarDate& date) override;
+    CalendarDate GetDate(int id) const override;
+    // Closes the window and ends its modal loop with `result`.
+    void EndDialog(int result) override;
+
+    CDialogEx& Dialog() const { return dialog_; }
+    const DialogResource& Resource() const { return resource_; }
+    bool Ended() const { return ended_; }
+    int Result() const { return result_; }
+
+    // The control's widget; nullptr when the dialog has no such control.
+    QWidget* Control(int id) const;
+    // The ID of the control that `widget` is or belongs to; kNoId when none.
+    int ControlIdOf(const QWidget* widget) const;
+    void FocusFirstTabStop();
+    // Centres the window over its owner, or on the screen when it has none,
+    // keeping it on the screen.
+    void PlaceOverOwner();
+
+  protected:
+    // Esc and the close box: the dialog's Cancel command.
+    void reject() override;
+    // Enter that no control took: the focused button's command, or else the
+    // dialog's default OK command.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The focused button looks like the default one, as Enter presses it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct Entry {
+        const ControlDef* def;
+        QWidget* widget;
+        GbkText text;  // what labels and buttons show
+    };
+    QWidget* Create(const ControlDef& def);
+    QWidget* CreateEdit(const ControlDef& def);
+    QWidget* CreateButton(const ControlDef& def);
+    QWidget* CreatePicker(const ControlDef& def);
+    void Raise(Notify code, int id);
+    Entry* Find(int id);
+    const Entry* Find(int id) const;
+
+    QtBackend& backend_;
+    CDialogEx& dialog_;
+    const DialogResource& resource_;
+    std::vector<Entry> entries_;       // in tab order
+    std::map<int, std::size_t> byId_;  // the first control with each ID
+    bool ended_ = false;
+    int result_ = IDCANCEL;
+};
+
+}  // namespace quarnet

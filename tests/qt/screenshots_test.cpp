@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <set>
+
+#include "app/QuarnetApp.h"
+#include "platform/qt/AppIcon.h"
+#include "platform/qt/DialogUnits.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/ScreenshotTour.h"
+#include "res/Resource.h"
+#include "tests/unit/TempFolder.h"
+
+namespace quarnet {
+namespace {
+
+int DarkPixels(const QImage& image) {
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 96;
+    }
+    return dark;
+}
+
+// Every dialog as the operator opens it, saved for people to look at.
+TEST(ScreenshotTour, PicturesOfEveryDialogShowItsControls) {
+    TempFolder settingsFolder;
+    const QString folder = QStringLiteral(QUARNET_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QtBackend backend;
+    ScreenshotTour tour(backend, folder);
+    {
+        BackendScope scope(backend);
+        CQuarnetApp().InitInstance();
+    }
+    EXPECT_TRUE(tour.Complete());
+    for (int id : {IDD_QUARNET_DIALOG, IDD_GDQY, IDD_FS_SD, IDD_HB_ZJK, IDD_ZJ_JH}) {
+        const DialogResource& resource = *FindDialogResource(id);
+        const QImage image(QDir(folder).filePath(QStringLiteral("dialog-%1.png").arg(id)));
+        EXPECT_EQ(image.size(), DialogUnits(DialogFont(resource)).Size(resource)) << id;
+        // Each label and button caption draws a few dozen dark pixels.
+        EXPECT_GT(DarkPixels(image), 40 * static_cast<int>(resource.controls.size())) << id;
+    }
+}
+
+TEST(AppIcon, DrawnInEverySizeOfTheIconResource) {
+    const QIcon icon = AppIcon();
+    for (int size : {16, 24, 32, 48, 256}) {
+        const QImage image = icon.pixmap(size).toImage();
+        EXPECT_EQ(image.size(), QSize(size, size));
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
+    }
+    const QString folder = QStringLiteral(QUARNET_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(icon.pixmap(256).save(QDir(folder).filePath(QStringLiteral("icon-128.png"))));
+}
+
+}  // namespace
+}  // namespace quarnet
