@@ -1,5 +1,3 @@
-#include <windows.h>
-
 #include "fields/FieldRegistry.h"
 #include "platform/win32/Win32Errors.h"
 
@@ -11,15 +9,20 @@ std::string Reason(const WriteResult& result) {
     switch (static_cast<DWORD>(result.systemError)) {
         case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT:
-        case ERROR_NETWORK_ACCESS_DENIED: return "没有写入该文件夹或文件的权限";
+        case ERROR_NETWORK_ACCESS_DENIED:
+            return "没有写入该文件夹或文件的权限";
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
-        case kErrorDiskQuotaExceeded: return "磁盘空间不足";
-        case kErrorDirectoryNotSupported: return "Quarnet.ini是一个文件夹";
+        case kErrorDiskQuotaExceeded:
+            return "磁盘空间不足";
+        case kErrorDirectoryNotSupported:
+            return "Quarnet.ini是一个文件夹";
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
-        case ERROR_UNABLE_TO_REMOVE_REPLACED: return "文件正被其他程序占用";
-        default: return "系统错误 " + std::to_string(result.systemError);
+        case ERROR_UNABLE_TO_REMOVE_REPLACED:
+            return "文件正被其他程序占用";
+        default:
+            return "系统错误 " + std::to_string(result.systemError);
     }
 }
 

@@ -1,0 +1,491 @@
+#include "platform/win32/Win32Backend.h"
+
+#include <utility>
+
+#include "platform/TextCodec.h"
+#include "platform/win32/DialogTemplate.h"
+#include "platform/win32/StdStreams.h"
+#include "platform/win32/WideText.h"
+#include "res/Resource.h"
+
+namespace quarnet {
+namespace {
+
+constexpr UINT kStepMessage = WM_APP + 1;
+constexpr UINT_PTR kEditSubclassId = 1;
+constexpr UINT_PTR kAnswerTimer = 1;
+constexpr UINT kAnswerTimeout = 250;  // milliseconds
+
+class ScopedFlag {
+  public:
+    explicit ScopedFlag(bool& flag) : flag_(flag), previous_(std::exchange(flag, true)) {}
+    ~ScopedFlag() { flag_ = previous_; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+  private:
+    bool& flag_;
+    bool previous_;
+};
+
+bool IsAsciiDigit(std::string_view c) {
+    return c.size() == 1 && c[0] >= '0' && c[0] <= '9';
+}
+bool IsHighSurrogate(wchar_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(wchar_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+// Backspace, Enter, Ctrl+V and the like: keys, not text.
+bool IsControlChar(wchar_t c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+// The user's short date format, which a picker shows until it is given one.
+std::string ShortDateFormat() {
+    wchar_t format[80] = {};
+    GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SSHORTDATE, format, 80);
+    return GbkDroppingOthers(format);
+}
+
+std::wstring WindowText(HWND control) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void CaretToEnd(HWND edit) {
+    const int length = GetWindowTextLengthW(edit);
+    SendMessageW(edit, EM_SETSEL, length, length);
+}
+
+std::wstring ClipboardText(HWND owner) {
+    std::wstring text;
+    if (!OpenClipboard(owner)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// Shared, so never destroyed; none in a program without the icon resource.
+LPARAM ApplicationIcon(int widthMetric, int heightMetric) {
+    return reinterpret_cast<LPARAM>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
+                   GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), LR_SHARED));
+}
+
+SYSTEMTIME SystemTimeOf(const CalendarDate& date) {
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(date.year);
+    st.wMonth = static_cast<WORD>(date.month);
+    st.wDay = static_cast<WORD>(date.day);
+    return st;
+}
+
+INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+    auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+    return window == nullptr ? FALSE : window->Receive(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                          DWORD_PTR data) {
+    auto& window = *reinterpret_cast<Win32Window*>(data);
+    switch (message) {
+        case WM_CHAR:
+            if (!window.AcceptChar(edit, static_cast<wchar_t>(wParam))) return 0;
+            break;
+        case WM_PASTE:
+            if (!window.AcceptText(ClipboardText(edit))) return 0;
+            break;
+        case EM_REPLACESEL:
+            if (lParam != 0 && !window.AcceptText(reinterpret_cast<const wchar_t*>(lParam))) {
+                return 0;
+            }
+            break;
+        case WM_KILLFOCUS:
+            window.NoteFocusLoss(reinterpret_cast<HWND>(wParam));
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(edit, EditProc, kEditSubclassId);
+            break;
+    }
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+bool IsOurDialog(HWND hwnd) {
+    return GetWindowLongPtrW(hwnd, DWLP_DLGPROC) == reinterpret_cast<LONG_PTR>(&DialogProc);
+}
+
+bool IsDialogClass(HWND hwnd) {
+    wchar_t name[16] = {};
+    return GetClassNameW(hwnd, name, 16) > 0 && std::wstring_view(name) == L"#32770";
+}
+
+// A message box of this thread: the hook also hears of other programs'
+// windows becoming active.
+bool IsOurMessageBox(HWND hwnd) {
+    return GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId() && IsDialogClass(hwnd) &&
+           !IsOurDialog(hwnd);
+}
+
+void PressOk(HWND box) {
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+// Answers a message box with OK the moment it becomes active.
+LRESULT CALLBACK AnswerProc(int code, WPARAM wParam, LPARAM lParam) {
+    const auto box = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_ACTIVATE && IsOurMessageBox(box)) PressOk(box);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// For a box that never becomes active (another program keeps the foreground).
+BOOL CALLBACK AnswerIfMessageBox(HWND hwnd, LPARAM) {
+    if (IsOurMessageBox(hwnd) && IsWindowVisible(hwnd)) PressOk(hwnd);
+    return TRUE;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ window
+
+Win32Window::Win32Window(Win32Backend& backend, CDialogEx& dialog, const DialogResource& resource)
+    : backend_(backend), dialog_(dialog), resource_(resource) {}
+
+HWND Win32Window::Control(int id) const {
+    return GetDlgItem(hwnd_, id);
+}
+
+const ControlDef& Win32Window::Def(int id) const {
+    return *FindControl(resource_, id);
+}
+
+bool Win32Window::HasControl(int id) const {
+    return FindControl(resource_, id) != nullptr;
+}
+
+std::string Win32Window::GetText(int id) const {
+    const std::wstring text = WindowText(Control(id));
+    if (text.empty() && Def(id).kind == ControlKind::DatePicker) return PickerText(id);
+    return GbkDroppingOthers(text);
+}
+
+// What the picker shows, for a picker that does not answer WM_GETTEXT (Wine).
+std::string Win32Window::PickerText(int id) const {
+    const auto format = pickerFormats_.find(id);
+    return FormatPickerDate(format != pickerFormats_.end() ? format->second : ShortDateFormat(),
+                            GetDate(id));
+}
+
+void Win32Window::SetText(int id, const std::string& text) {
+    SetWindowTextW(Control(id), AsWide(GbkToUtf16(text)).data());
+}
+
+void Win32Window::ShowMessage(const std::string& text) {
+    backend_.MessageBoxOpening(text);
+    const HWND focus = GetFocus();
+    const std::u16string body = GbkToUtf16(text);
+    const std::u16string caption = GbkToUtf16(ApplicationName());
+    if (backend_.AnswersMessageBoxes()) SetTimer(hwnd_, kAnswerTimer, kAnswerTimeout, nullptr);
+    MessageBoxW(hwnd_, AsWide(body).data(), AsWide(caption).data(), MB_OK);
+    KillTimer(hwnd_, kAnswerTimer);
+    RestoreFocus(focus);
+    backend_.MessageBoxClosed();
+}
+
+// The system gives the focus back when the dialog is active again; another
+// program that took the foreground meanwhile can keep it from doing so.
+void Win32Window::RestoreFocus(HWND focus) {
+    if (focus == nullptr || GetFocus() == focus || !IsChild(hwnd_, focus)) return;
+    ScopedFlag quiet(quietFocus_);
+    SetFocus(focus);
+}
+
+void Win32Window::SetDateFormat(int id, const std::string& format) {
+    pickerFormats_[id] = format;
+    const std::u16string wide = GbkToUtf16(format);
+    DateTime_SetFormat(Control(id), AsWide(wide).data());
+}
+
+void Win32Window::SetDate(int id, const CalendarDate& date) {
+    ScopedFlag quiet(quietPicker_);
+    SYSTEMTIME st = SystemTimeOf(date);
+    DateTime_SetSystemtime(Control(id), GDT_VALID, &st);
+}
+
+CalendarDate Win32Window::GetDate(int id) const {
+    SYSTEMTIME st{};
+    DateTime_GetSystemtime(Control(id), &st);
+    return {st.wYear, st.wMonth, st.wDay};
+}
+
+void Win32Window::EndDialog(int result) {
+    closing_ = true;
+    ::EndDialog(hwnd_, result);
+}
+
+void Win32Window::Focus(int id) {
+    const HWND target = Control(id);
+    if (GetFocus() == target) return;
+    SetFocus(target);
+    if (GetFocus() == target) return;
+    ScopedFlag quiet(quietFocus_);
+    SetFocus(target);
+}
+
+void Win32Window::TypeChar(int id, std::string_view utf8Char) {
+    if (IsDigitsOnly(Def(id)) && !IsAsciiDigit(utf8Char)) return;
+    const HWND edit = Control(id);
+    const std::wstring units = WideFromUtf8(utf8Char);
+    CaretToEnd(edit);
+    if (units.size() == 1 && IsControlChar(units[0])) {
+        SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(units.c_str()));
+        return;
+    }
+    for (wchar_t unit : units) SendMessageW(edit, WM_CHAR, unit, 1);
+}
+
+void Win32Window::Paste(int id, std::string_view utf8, bool overAll) {
+    const HWND edit = Control(id);
+    if (utf8.empty() && (!overAll || GetWindowTextLengthW(edit) == 0)) return;
+    const std::wstring text = WideFromUtf8(utf8);
+    if (overAll) {
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+    } else {
+        CaretToEnd(edit);
+    }
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void Win32Window::Backspace(int id) {
+    const HWND edit = Control(id);
+    if (GetWindowTextLengthW(edit) == 0) return;
+    CaretToEnd(edit);
+    SendMessageW(edit, WM_CHAR, VK_BACK, 1);
+}
+
+void Win32Window::Enter(int id) {
+    if (!IsMultiLine(Def(id))) return Command(IDOK);
+    const HWND edit = Control(id);
+    CaretToEnd(edit);
+    SendMessageW(edit, WM_CHAR, VK_RETURN, 1);
+}
+
+void Win32Window::Click(int id) {
+    SendMessageW(Control(id), BM_CLICK, 0, 0);
+}
+
+void Win32Window::PickDate(int id, const CalendarDate& date) {
+    SetDate(id, date);
+    NMDATETIMECHANGE change{};
+    change.nmhdr.hwndFrom = Control(id);
+    change.nmhdr.idFrom = static_cast<UINT_PTR>(id);
+    change.nmhdr.code = DTN_DATETIMECHANGE;
+    change.dwFlags = GDT_VALID;
+    DateTime_GetSystemtime(Control(id), &change.st);
+    SendMessageW(hwnd_, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&change));
+}
+
+void Win32Window::Command(int id) {
+    SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+INT_PTR Win32Window::Receive(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        if (message == WM_INITDIALOG) return Initialize(hwnd);
+        return OnMessage(message, wParam, lParam);
+    } catch (const std::exception& e) {
+        backend_.Fail(e.what());
+    } catch (...) {
+        backend_.Fail("unknown exception");
+    }
+    return FALSE;
+}
+
+bool Win32Window::Initialize(HWND hwnd) {
+    hwnd_ = hwnd;
+    SubclassEdits();
+    SetIcons();
+    const bool focusFirstTabStop = dialog_.OnInitDialog();
+    backend_.PostStep();
+    return focusFirstTabStop;
+}
+
+void Win32Window::SubclassEdits() {
+    for (const ControlDef& def : resource_.controls) {
+        if (IsEdit(def)) {
+            SetWindowSubclass(Control(def.id), EditProc, kEditSubclassId,
+                              reinterpret_cast<DWORD_PTR>(this));
+        }
+    }
+}
+
+void Win32Window::SetIcons() {
+    if (resource_.id != IDD_QUARNET_DIALOG) return;
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, ApplicationIcon(SM_CXICON, SM_CYICON));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, ApplicationIcon(SM_CXSMICON, SM_CYSMICON));
+}
+
+INT_PTR Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return TRUE;
+        case WM_NOTIFY:
+            return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+        case kStepMessage:
+            backend_.RunStep(*this);
+            return TRUE;
+        case WM_TIMER:
+            if (wParam != kAnswerTimer) return FALSE;
+            EnumThreadWindows(GetCurrentThreadId(), AnswerIfMessageBox, 0);
+            return TRUE;
+        case WM_DESTROY:
+            closing_ = true;
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+void Win32Window::OnCommand(int id, int code) {
+    switch (code) {
+        case EN_CHANGE:
+            dialog_.Dispatch(Notify::EnChange, id);
+            return;
+        case EN_KILLFOCUS:
+            if (std::exchange(focusLossToSibling_, false))
+                dialog_.Dispatch(Notify::EnKillFocus, id);
+            return;
+        case BN_CLICKED:
+            dialog_.Command(id);
+            return;
+        default:
+            return;
+    }
+}
+
+INT_PTR Win32Window::OnNotify(const NMHDR& header) {
+    if (header.code != DTN_DATETIMECHANGE) return FALSE;
+    if (!quietPicker_) dialog_.Dispatch(Notify::DtnDateTimeChange, static_cast<int>(header.idFrom));
+    SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, 0);
+    return TRUE;
+}
+
+bool Win32Window::AcceptChar(HWND edit, wchar_t c) {
+    const wchar_t high = std::exchange(pendingHighSurrogate_, 0);
+    if (IsControlChar(c)) return true;
+    const bool digitsOnly = (GetWindowLongPtrW(edit, GWL_STYLE) & ES_NUMBER) != 0;
+    if (digitsOnly && c >= 0x80) return false;
+    if (IsHighSurrogate(c)) {
+        pendingHighSurrogate_ = c;
+        return false;
+    }
+    if (IsLowSurrogate(c) && high != 0) return AcceptText(std::wstring{high, c});
+    return AcceptText(std::wstring(1, c));
+}
+
+bool Win32Window::AcceptText(std::wstring_view text) {
+    if (Utf16ToGbk(AsUtf16(text))) return true;
+    ShowMessage(kCharacterRefusedMessage);
+    return false;
+}
+
+void Win32Window::NoteFocusLoss(HWND newFocus) {
+    focusLossToSibling_ =
+        !quietFocus_ && !closing_ && newFocus != nullptr && IsChild(hwnd_, newFocus);
+}
+
+// ----------------------------------------------------------------- backend
+
+int Win32Backend::RunModal(CDialogEx& dialog, const DialogResource& resource) {
+    const DialogTemplate dialogTemplate(resource);
+    Win32Window window(*this, dialog, resource);
+    const HWND owner = stack_.empty() ? nullptr : Top().Handle();
+    stack_.push_back(Entry{&window});
+    dialog.Attach(&window);
+    const INT_PTR result =
+        DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate.get(), owner, DialogProc,
+                                reinterpret_cast<LPARAM>(&window));
+    if (result == -1) createError_ = GetLastError();
+    dialog.Attach(nullptr);
+    stack_.pop_back();
+    if (stepTarget_ == window.Handle()) stepTarget_ = nullptr;  // went with the window
+    PostStep();
+    return static_cast<int>(result);
+}
+
+Win32Backend::~Win32Backend() {
+    if (answerHook_ != nullptr) UnhookWindowsHookEx(answerHook_);
+}
+
+void Win32Backend::AnswerMessageBoxes(Transcript& transcript) {
+    transcript_ = &transcript;
+    if (answerHook_ == nullptr) {
+        answerHook_ = SetWindowsHookExW(WH_CBT, AnswerProc, nullptr, GetCurrentThreadId());
+    }
+}
+
+void Win32Backend::SetDriver(Driver driver) {
+    driver_ = std::move(driver);
+    PostStep();
+}
+
+void Win32Backend::EndAll(int result) {
+    driver_ = nullptr;
+    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+        if (!it->window->IsClosing()) it->window->EndDialog(result);
+    }
+}
+
+void Win32Backend::Fail(const std::string& what) {
+    StandardError() << "Quarnet: " << what << '\n' << std::flush;
+    failed_ = true;
+    EndAll(IDABORT);
+}
+
+const DialogResource* Win32Backend::OpenRegion() const {
+    return stack_.size() >= 2 ? &Top().Resource() : nullptr;
+}
+
+void Win32Backend::MessageBoxOpening(const std::string& text) {
+    if (transcript_ != nullptr) transcript_->Message(text);
+    ++openBoxes_;
+}
+
+void Win32Backend::MessageBoxClosed() {
+    --openBoxes_;
+    PostStep();
+}
+
+bool Win32Backend::IsIdle(const Entry& entry) const {
+    const Win32Window& window = *entry.window;
+    return window.Handle() != nullptr && !window.IsClosing() && !entry.stepping && openBoxes_ == 0;
+}
+
+void Win32Backend::PostStep() {
+    if (!driver_ || stack_.empty() || !IsIdle(stack_.back())) return;
+    const HWND top = Top().Handle();
+    if (stepTarget_ != top && PostMessageW(top, kStepMessage, 0, 0)) stepTarget_ = top;
+}
+
+void Win32Backend::RunStep(Win32Window& window) {
+    if (stepTarget_ == window.Handle()) stepTarget_ = nullptr;
+    if (!driver_ || &window != &Top() || !IsIdle(stack_.back())) return PostStep();
+    if (!IsWindowVisible(window.Handle())) ShowWindow(window.Handle(), SW_SHOWNORMAL);
+    const std::size_t level = stack_.size() - 1;
+    stack_[level].stepping = true;
+    driver_();
+    stack_[level].stepping = false;
+    PostStep();
+}
+
+}  // namespace quarnet

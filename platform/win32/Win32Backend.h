@@ -1,0 +1,165 @@
+// The Win32 back end: every dialog a real modal dialog of the system's
+// controls, built from its layout table, with Unicode windows whose text is
+// converted to and from GBK in the codec (so the ANSI code page does not
+// matter). Operator input for replays is sent to the controls as the messages
+// that the keyboard and mouse would cause.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Dialog.h"
+#include "platform/Replay.h"
+#include "platform/win32/Win32.h"
+
+namespace quarnet {
+
+class Win32Backend;
+
+// One running dialog. The system's controls behave as the dialogs rely on:
+// setting a single-line edit's text raises its EnChange before SetText
+// returns; a multi-line edit raises none. The back end adds:
+// - EnKillFocus only when the focus moves to another control of the same
+//   dialog, never for a message box, another window or the dialog closing;
+// - typed or pasted text with a character that GBK cannot hold is refused
+//   with kCharacterRefusedMessage; a digits-only edit takes only ASCII digits
+//   from the keyboard (a paste is not filtered);
+// - SetDate raises no DtnDateTimeChange.
+// Message boxes carry ApplicationName() as their caption.
+class Win32Window : public DialogWindow {
+  public:
+    Win32Window(Win32Backend& backend, CDialogEx& dialog, const DialogResource& resource);
+
+    bool HasControl(int id) const override;
+    std::string GetText(int id) const override;
+    void SetText(int id, const std::string& text) override;
+    void ShowMessage(const std::string& text) override;
+    void SetDateFormat(int id, const std::string& format) override;
+    void SetDate(int id, const CalendarDate& date) override;
+    CalendarDate GetDate(int id) const override;
+    void EndDialog(int result) override;
+
+    // Operator input on control `id`, which must be of the fitting kind.
+    // Typing, pasting and Backspace act at the end of the text.
+    void Focus(int id);  // the focus ends on `id`, whatever boxes the focus loss shows
+    void TypeChar(int id, std::string_view utf8Char);         // one keystroke (WM_CHAR)
+    void Paste(int id, std::string_view utf8, bool overAll);  // nothing for empty text on empty
+    void Backspace(int id);
+    void Enter(int id);  // a line break in a multi-line edit, else the OK command
+    void Click(int id);  // BM_CLICK
+    void PickDate(int id, const CalendarDate& date);  // as picked: the notification follows
+    void Command(int id);                             // WM_COMMAND, as Esc sends IDCANCEL
+
+    HWND Handle() const { return hwnd_; }
+    CDialogEx& Dialog() const { return dialog_; }
+    const DialogResource& Resource() const { return resource_; }
+    // EndDialog has been called: the modal loop ends at its next turn.
+    bool IsClosing() const { return closing_; }
+
+    // For the window procedures. Receive lets no exception through: one that
+    // a handler throws is reported through Win32Backend::Fail.
+    INT_PTR Receive(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    bool AcceptChar(HWND edit, wchar_t c);
+    bool AcceptText(std::wstring_view text);
+    void NoteFocusLoss(HWND newFocus);
+
+  private:
+    bool Initialize(HWND hwnd);
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    HWND Control(int id) const;
+    const ControlDef& Def(int id) const;
+    std::string PickerText(int id) const;
+    void OnCommand(int id, int code);
+    INT_PTR OnNotify(const NMHDR& header);
+    void RestoreFocus(HWND focus);
+    void SetIcons();
+    void SubclassEdits();
+
+    Win32Backend& backend_;
+    CDialogEx& dialog_;
+    const DialogResource& resource_;
+    HWND hwnd_ = nullptr;
+    bool closing_ = false;
+    bool quietFocus_ = false;   // a focus change that raises no EnKillFocus
+    bool quietPicker_ = false;  // a date set by code, not picked
+    bool focusLossToSibling_ = false;
+    wchar_t pendingHighSurrogate_ = 0;
+    std::map<int, std::string> pickerFormats_;  // GBK, as set
+};
+
+class Win32Backend : public Backend, public ReplayOperator {
+  public:
+    using Driver = std::function<void()>;
+
+    Win32Backend() = default;
+    ~Win32Backend() override;
+    Win32Backend(const Win32Backend&) = delete;
+    Win32Backend& operator=(const Win32Backend&) = delete;
+
+    // DialogBoxIndirectParamW owned by the top dialog (disabled meanwhile).
+    int RunModal(CDialogEx& dialog, const DialogResource& resource) override;
+
+    // From now on every message box is written to `transcript` and answered
+    // with OK as soon as it opens.
+    void AnswerMessageBoxes(Transcript& transcript);
+    bool AnswersMessageBoxes() const { return transcript_ != nullptr; }
+
+    // Calls `driver` from a message posted to the top dialog, inside its modal
+    // loop, whenever that dialog is idle: initialised and shown, not closing,
+    // no message box open and no earlier call for it still running. So a
+    // driver call that opens a dialog runs the next calls inside that
+    // dialog's loop. The driver must end each dialog eventually.
+    void SetDriver(Driver driver);
+
+    // Ends every open dialog with `result`, top first, and stops the driver.
+    void EndAll(int result);
+
+    // Something failed inside a window procedure: reported on standard error,
+    // every dialog ended. Exceptions never cross a modal loop.
+    void Fail(const std::string& what);
+    bool Failed() const { return failed_; }
+    // GetLastError of the last dialog that could not be created, or 0.
+    DWORD CreateError() const { return createError_; }
+
+    Win32Window& Top() const { return *stack_.back().window; }
+    Win32Window& Main() const { return *stack_.front().window; }
+
+    const DialogResource* OpenRegion() const override;
+    void PressMainButton(int id) override { Main().Click(id); }
+    void CloseRegion() override { Top().Command(IDCANCEL); }
+    void CloseMain() override { Main().Command(IDCANCEL); }
+    void Focus(int id) override { Top().Focus(id); }
+    void TypeChar(int id, std::string_view c) override { Top().TypeChar(id, c); }
+    void Paste(int id, std::string_view t, bool all) override { Top().Paste(id, t, all); }
+    void Backspace(int id) override { Top().Backspace(id); }
+    void Enter(int id) override { Top().Enter(id); }
+    void Click(int id) override { Top().Click(id); }
+    void PickDate(int id, const CalendarDate& d) override { Top().PickDate(id, d); }
+    std::string Text(int id) const override { return Top().GetText(id); }
+
+    // For the windows.
+    void MessageBoxOpening(const std::string& text);
+    void MessageBoxClosed();
+    void PostStep();
+    void RunStep(Win32Window& window);
+
+  private:
+    struct Entry {
+        Win32Window* window;
+        bool stepping = false;
+    };
+    bool IsIdle(const Entry& entry) const;
+
+    std::vector<Entry> stack_;
+    Transcript* transcript_ = nullptr;
+    HHOOK answerHook_ = nullptr;
+    Driver driver_;
+    int openBoxes_ = 0;
+    HWND stepTarget_ = nullptr;  // the window a step message is on its way to
+    bool failed_ = false;
+    DWORD createError_ = 0;
+};
+
+}  // namespace quarnet

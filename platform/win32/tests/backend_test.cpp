@@ -1,0 +1,361 @@
+// The dialog layer on the system's real controls: the notifications that the
+// dialogs rely on, and the input rules the back end adds. Needs a display.
+// Narrow literals here are GBK at run time; u8"" literals are UTF-8.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Calendar.h"
+#include "platform/Replay.h"
+#include "platform/TextCodec.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32Backend.h"
+#include "res/Resource.h"
+
+namespace quarnet {
+namespace {
+
+std::string U8(std::u8string_view text) {
+    return std::string(text.begin(), text.end());
+}
+
+constexpr int kPlain = 101;
+constexpr int kDigits = 102;
+constexpr int kToken = 103;
+constexpr int kPicker = 104;
+constexpr int kButton = 105;
+
+constexpr ControlDef kControls[] = {
+    {ControlKind::PushButton, 2, "退出", 10, 80, 40, 14, style::kButton},
+    {ControlKind::Edit, kPlain, "", 10, 10, 80, 14, style::kEdit},
+    {ControlKind::Edit, kDigits, "", 10, 30, 80, 14, style::kDigitsEdit},
+    {ControlKind::Edit, kToken, "", 100, 10, 80, 40, style::kMaskedMultiLineEdit},
+    {ControlKind::DatePicker, kPicker, "", 100, 60, 80, 14, style::kDatePicker},
+    {ControlKind::PushButton, kButton, "按钮", 60, 80, 40, 14, style::kButton},
+};
+
+constexpr DialogResource kTestDialog{
+    900, "测试", 200, 100, "MS Shell Dlg", 8, style::kRegionDialog, kControls};
+
+// Records every notification as "change 101 TEXT", "killfocus 101",
+// "date 104 TEXT" or "click 105", and lets a test react to it.
+class Recorder : public CDialogEx {
+  public:
+    Recorder() : CDialogEx(kTestDialog.id) {}
+
+    std::span<const EventEntry> GetMessageMap() const override;
+
+    void Note(const char* what, int id, bool withText) {
+        std::ostringstream event;
+        event << what << ' ' << id;
+        if (withText) event << ' ' << GetWindowText(id);
+        events.push_back(event.str());
+        if (react) react(*this, events.back());
+    }
+
+    std::vector<std::string> events;
+    std::function<void(Recorder&, const std::string&)> react;
+};
+
+template <int Id>
+void Changed(Recorder& d) {
+    d.Note("change", Id, true);
+}
+template <int Id>
+void LostFocus(Recorder& d) {
+    d.Note("killfocus", Id, false);
+}
+void DateChanged(Recorder& d) {
+    d.Note("date", kPicker, true);
+}
+void Clicked(Recorder& d) {
+    d.Note("click", kButton, false);
+}
+
+constexpr EventEntry kEvents[] = {
+    {Notify::EnChange, kPlain, Route<&Changed<kPlain>>},
+    {Notify::EnChange, kDigits, Route<&Changed<kDigits>>},
+    {Notify::EnChange, kToken, Route<&Changed<kToken>>},
+    {Notify::EnKillFocus, kPlain, Route<&LostFocus<kPlain>>},
+    {Notify::EnKillFocus, kDigits, Route<&LostFocus<kDigits>>},
+    {Notify::EnKillFocus, kToken, Route<&LostFocus<kToken>>},
+    {Notify::DtnDateTimeChange, kPicker, Route<&DateChanged>},
+    {Notify::BnClicked, kButton, Route<&Clicked>},
+};
+
+std::span<const EventEntry> Recorder::GetMessageMap() const {
+    return kEvents;
+}
+
+using Step = std::function<void(Win32Window&)>;
+using Events = std::vector<std::string>;
+
+class Win32DialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override { backend.AnswerMessageBoxes(transcript); }
+
+    // Runs the test dialog modally; each step runs inside the modal loop of
+    // the dialog on top, and Esc closes what is left open.
+    int Run(std::vector<Step> steps) {
+        std::size_t next = 0;
+        backend.SetDriver([&] {
+            if (next < steps.size()) {
+                steps[next++](backend.Top());
+            } else {
+                backend.Top().Command(IDCANCEL);
+            }
+        });
+        const int result = backend.RunModal(dialog, kTestDialog);
+        EXPECT_NE(result, -1) << "no dialog: error " << backend.CreateError();
+        return result;
+    }
+
+    static void SendChar(Win32Window& w, int id, wchar_t c) {
+        SendMessageW(GetDlgItem(w.Handle(), id), WM_CHAR, c, 1);
+    }
+
+    std::string Refused() const { return "message: " + GbkToUtf8(kCharacterRefusedMessage) + "\n"; }
+
+    std::ostringstream messages;
+    Transcript transcript{messages};
+    Win32Backend backend;
+    Recorder dialog;
+};
+
+TEST_F(Win32DialogTest, SettingTextRaisesEditChangeAtOnceForSingleLineEditsOnly) {
+    Run({[&](Win32Window& w) {
+        w.SetText(kPlain, "中文");
+        EXPECT_EQ(dialog.events, Events{"change 101 中文"});
+        w.SetText(kPlain, "中文");
+        w.SetText(kToken, "tok");
+        EXPECT_EQ(w.GetText(kToken), "tok");
+    }});
+    EXPECT_EQ(dialog.events, (Events{"change 101 中文", "change 101 中文"}));
+}
+
+TEST_F(Win32DialogTest, EachTypedCharacterIsOneEditChangeAtTheEnd) {
+    Run({[&](Win32Window& w) {
+        w.SetText(kPlain, "ab");
+        w.Focus(kPlain);
+        w.TypeChar(kPlain, U8(u8"中"));
+        w.TypeChar(kPlain, " ");
+        w.Backspace(kPlain);
+        w.Paste(kPlain, "cd", false);
+        w.Paste(kPlain, "", true);
+        w.Paste(kPlain, "", true);
+    }});
+    EXPECT_EQ(dialog.events, (Events{"change 101 ab", "change 101 ab中", "change 101 ab中 ",
+                                     "change 101 ab中", "change 101 ab中cd", "change 101 "}));
+    EXPECT_EQ(messages.str(), "");
+}
+
+TEST_F(Win32DialogTest, RefusesTextThatGbkCannotHoldWithOneMessage) {
+    Run({[&](Win32Window& w) {
+        w.Focus(kPlain);
+        w.TypeChar(kPlain, U8(u8"😀"));
+        w.TypeChar(kPlain, U8(u8"한"));
+        SendChar(w, kPlain, 0xD83D);  // a surrogate pair from the keyboard
+        SendChar(w, kPlain, 0xDE00);
+        w.Paste(kPlain, U8(u8"ab한"), false);
+        w.Paste(kDigits, U8(u8"©"), true);
+        EXPECT_EQ(w.GetText(kPlain), "");
+    }});
+    EXPECT_EQ(dialog.events, Events{});
+    EXPECT_EQ(messages.str(), Refused() + Refused() + Refused() + Refused() + Refused());
+}
+
+TEST_F(Win32DialogTest, DigitsOnlyEditTakesOnlyAsciiDigitsFromTheKeyboard) {
+    Run({[&](Win32Window& w) {
+        w.Focus(kDigits);
+        w.TypeChar(kDigits, "a");
+        w.TypeChar(kDigits, U8(u8"３"));
+        SendChar(w, kDigits, L'b');
+        SendChar(w, kDigits, L'３');
+        SendChar(w, kDigits, L'٣');
+        w.TypeChar(kDigits, "7");
+        w.Paste(kDigits, "x.", false);
+    }});
+    EXPECT_EQ(dialog.events, (Events{"change 102 7", "change 102 7x."}));
+    EXPECT_EQ(messages.str(), "");
+}
+
+TEST_F(Win32DialogTest, FocusLossIsReportedOnlyForMovesWithinTheDialog) {
+    Run({[&](Win32Window& w) {
+             w.Focus(kPlain);
+             w.Focus(kDigits);
+             w.Focus(kDigits);
+             w.ShowMessage("box");
+             EXPECT_EQ(GetFocus(), GetDlgItem(w.Handle(), kDigits));
+             w.Focus(kButton);
+             w.Focus(kToken);
+         },
+         [&](Win32Window& w) { w.Command(IDCANCEL); }});
+    EXPECT_EQ(dialog.events, (Events{"killfocus 101", "killfocus 102"}));
+    EXPECT_EQ(messages.str(), "message: box\n");
+}
+
+TEST_F(Win32DialogTest, FocusEndsOnTheTargetWhateverTheFocusLossShows) {
+    dialog.react = [](Recorder& d, const std::string& event) {
+        if (event == "killfocus 101") d.MessageBox("bad");
+    };
+    Run({[&](Win32Window& w) {
+        w.Focus(kPlain);
+        w.Focus(kDigits);
+        EXPECT_EQ(GetFocus(), GetDlgItem(w.Handle(), kDigits));
+    }});
+    EXPECT_EQ(dialog.events, Events{"killfocus 101"});
+    EXPECT_EQ(messages.str(), "message: bad\n");
+}
+
+TEST_F(Win32DialogTest, DatePickerIsSetSilentlyAndPickedWithANotification) {
+    Run({[&](Win32Window& w) {
+        EXPECT_EQ(w.GetDate(kPicker), LocalToday());
+        w.SetDateFormat(kPicker, "''yyyy'-'MM'-'dd''");
+        w.SetDate(kPicker, {2021, 3, 9});
+        EXPECT_EQ(w.GetText(kPicker), "2021-03-09");
+        w.PickDate(kPicker, {2020, 2, 29});
+    }});
+    EXPECT_EQ(dialog.events, Events{"date 104 2020-02-29"});
+}
+
+TEST_F(Win32DialogTest, EnterBreaksTheLineInAMultiLineEditAndIsOkElsewhere) {
+    const int result = Run({[&](Win32Window& w) {
+                                w.TypeChar(kToken, "a");
+                                w.Enter(kToken);
+                                w.TypeChar(kToken, "b");
+                                w.Backspace(kToken);
+                                w.Backspace(kToken);
+                                EXPECT_EQ(w.GetText(kToken), "a");
+                            },
+                            [&](Win32Window& w) { w.Enter(kPlain); }});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.events, (Events{"change 103 a", "change 103 a\r\n", "change 103 a\r\nb",
+                                     "change 103 a\r\n", "change 103 a"}));
+}
+
+TEST_F(Win32DialogTest, StepsGoOnInsideADialogThatAClickOpens) {
+    Recorder nested;
+    dialog.react = [&](Recorder&, const std::string& event) {
+        if (event == "click 105") backend.RunModal(nested, kTestDialog);
+    };
+    Run({[&](Win32Window& w) { w.Click(kButton); },
+         [&](Win32Window& w) {
+             EXPECT_EQ(&w.Dialog(), &nested);
+             w.SetText(kPlain, "inner");
+             w.Command(IDCANCEL);
+         },
+         [&](Win32Window& w) { EXPECT_EQ(&w.Dialog(), &dialog); }});
+    EXPECT_EQ(dialog.events, Events{"click 105"});
+    EXPECT_EQ(nested.events, Events{"change 101 inner"});
+}
+
+TEST_F(Win32DialogTest, AHandlersExceptionEndsTheDialogsInsteadOfCrossingTheLoop) {
+    dialog.react = [](Recorder&, const std::string&) { throw std::runtime_error("handler"); };
+    const int result = Run({[&](Win32Window& w) { w.Click(kButton); },
+                            [&](Win32Window&) { ADD_FAILURE() << "driven after the failure"; }});
+    EXPECT_EQ(result, IDABORT);
+    EXPECT_TRUE(backend.Failed());
+}
+
+// Every control of every dialog stands where its layout table puts it, in
+// tab order, with its class, text and style.
+class DialogLayoutTest : public ::testing::TestWithParam<int> {};
+
+std::wstring WindowTextOf(HWND hwnd) {
+    wchar_t text[256] = {};
+    GetWindowTextW(hwnd, text, 256);
+    return text;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    return name;
+}
+
+std::wstring ExpectedClass(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::PushButton:
+            return L"Button";
+        case ControlKind::Label:
+            return L"Static";
+        case ControlKind::Edit:
+            return L"Edit";
+        case ControlKind::DatePicker:
+            return L"SysDateTimePick32";
+    }
+    return L"";
+}
+
+std::string Describe(const RECT& r) {
+    std::ostringstream out;
+    out << r.left << "," << r.top << " " << r.right - r.left << "x" << r.bottom - r.top;
+    return out.str();
+}
+
+// The dialog manager converts position and size each on its own.
+RECT DialogUnitsToPixels(HWND dialog, const ControlDef& c) {
+    RECT r{c.x, c.y, c.cx, c.cy};
+    MapDialogRect(dialog, &r);
+    return {r.left, r.top, r.left + r.right, r.top + r.bottom};
+}
+
+RECT PlaceInDialog(HWND dialog, HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void ExpectLayout(HWND dialog, const DialogResource& resource) {
+    HWND control = GetWindow(dialog, GW_CHILD);
+    for (const ControlDef& def : resource.controls) {
+        ASSERT_NE(control, nullptr) << def.id;
+        const RECT want = DialogUnitsToPixels(dialog, def);
+        const RECT got = PlaceInDialog(dialog, control);
+        EXPECT_TRUE(EqualRect(&want, &got))
+            << "control " << def.id << " at " << Describe(got) << " instead of " << Describe(want);
+        EXPECT_EQ(GetDlgCtrlID(control), def.id);
+        EXPECT_EQ(ClassOf(control), ExpectedClass(def.kind)) << def.id;
+        const auto style = static_cast<std::uint32_t>(GetWindowLongW(control, GWL_STYLE));
+        EXPECT_EQ(style & def.style & ~WS_BORDER, def.style & ~WS_BORDER) << def.id;
+        if (def.kind != ControlKind::DatePicker) {
+            EXPECT_EQ(GbkDroppingOthers(WindowTextOf(control)), def.text) << def.id;
+        }
+        control = GetWindow(control, GW_HWNDNEXT);
+    }
+    EXPECT_EQ(control, nullptr) << "more controls than the table has";
+}
+
+TEST_P(DialogLayoutTest, ControlsStandWhereTheTablePutsThem) {
+    const DialogResource& resource = *FindDialogResource(GetParam());
+    std::ostringstream ignored;
+    Transcript transcript(ignored);
+    Win32Backend backend;
+    backend.AnswerMessageBoxes(transcript);
+    CDialogEx dialog(resource.id);
+    backend.SetDriver([&] {
+        const HWND hwnd = backend.Top().Handle();
+        RECT client;
+        GetClientRect(hwnd, &client);
+        RECT size{0, 0, resource.cx, resource.cy};
+        MapDialogRect(hwnd, &size);
+        EXPECT_TRUE(EqualRect(&client, &size));
+        EXPECT_EQ(GbkDroppingOthers(WindowTextOf(hwnd)), resource.caption);
+        ExpectLayout(hwnd, resource);
+        backend.Top().Command(IDCANCEL);
+    });
+    BackendScope scope(backend);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogLayoutTest,
+                         ::testing::Values(IDD_QUARNET_DIALOG, IDD_GDQY, IDD_FS_SD, IDD_HB_ZJK,
+                                           IDD_ZJ_JH));
+
+}  // namespace
+}  // namespace quarnet

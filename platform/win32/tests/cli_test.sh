@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# quarnet-cli.exe takes its arguments as UTF-16 whatever the ANSI code page,
+# stores values as GBK, and prints UTF-8 with LF line ends.
+#   cli_test.sh [EMULATOR] CLI
+set -u
+cli=("$@")
+work=$(mktemp -d "${TMPDIR:-/tmp}/quarnet-cli.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export LC_ALL=C.UTF-8  # the encoding in which Wine reads a Unix command line
+fail=0
+expect() {  # expect WHAT EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then echo "$1: expected [$2], got [$3]"; fail=1; fi
+}
+
+"${cli[@]}" set StationName '加油站 A'
+expect "set status" 0 $?
+expect "stored bytes" "$(printf '[Config]\r\nStationName=加油站 A\r\n' | iconv -t CP936 | od -An -tx1)" \
+  "$(od -An -tx1 Quarnet.ini)"
+expect "printed bytes" "$(printf '加油站 A\n' | od -An -tx1)" \
+  "$("${cli[@]}" get StationName | od -An -tx1)"
+
+"${cli[@]}" set StationName '한' 2>/dev/null
+expect "refused status" 1 $?
+expect "refused value" "加油站 A" "$("${cli[@]}" get StationName)"
+exit $fail

@@ -1,0 +1,133 @@
+// The settings file on Windows: replaced whole through a temporary file, its
+// attributes kept, and a file that the monitoring system holds open waited
+// for a while before the write is given up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "platform/win32/Win32.h"
+#include "platform/win32/Win32Errors.h"
+#include "platform/win32/tests/TempDir.h"
+#include "settings/Profile.h"
+
+namespace quarnet {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFile = "./Quarnet.ini";
+const std::string kOriginal = "[Config]\r\nA=1\r\n";
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Store(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+int FilesIn(const fs::path& folder) {
+    return static_cast<int>(
+        std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// Opens the file as a reader that does not share deletion, so the file cannot
+// be replaced while it is open.
+HANDLE OpenAsMonitor() {
+    return CreateFileW(L"Quarnet.ini", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+class ProfileFileTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+};
+
+TEST_F(ProfileFileTest, CreatesAMissingFileAndReplacesAnExistingOne) {
+    ASSERT_TRUE(WriteProfileString(kFile, "Config", "A", "1"));
+    EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
+    ASSERT_TRUE(WriteProfileString(kFile, "Config", "B", "2"));
+    EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal + "B=2\r\n");
+    EXPECT_EQ(ReadProfileString(kFile, "Config", "B", 1000), "2");
+    EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
+TEST_F(ProfileFileTest, KeepsTheFilesAttributes) {
+    Store("Quarnet.ini", kOriginal);
+    const DWORD attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(SetFileAttributesW(L"Quarnet.ini", attributes));
+    ASSERT_TRUE(WriteProfileString(kFile, "Config", "A", "2"));
+    EXPECT_EQ(GetFileAttributesW(L"Quarnet.ini") & ~FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, attributes);
+    EXPECT_EQ(ReadProfileString(kFile, "Config", "A", 1000), "2");
+}
+
+TEST_F(ProfileFileTest, LeavesAReadOnlyFileAloneAtOnce) {
+    Store("Quarnet.ini", kOriginal);
+    ASSERT_TRUE(SetFileAttributesW(L"Quarnet.ini", FILE_ATTRIBUTE_READONLY));
+    const ULONGLONG start = GetTickCount64();
+    const WriteResult result = WriteProfileString(kFile, "Config", "A", "2");
+    EXPECT_LT(GetTickCount64() - start, 1000u);
+    EXPECT_EQ(result.error, WriteError::Replace);
+    EXPECT_EQ(result.systemError, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
+    EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
+TEST_F(ProfileFileTest, WaitsForTheMonitoringSystemToLetGo) {
+    Store("Quarnet.ini", kOriginal);
+    HANDLE monitor = OpenAsMonitor();
+    ASSERT_NE(monitor, INVALID_HANDLE_VALUE);
+    std::thread release([monitor] {
+        Sleep(400);
+        CloseHandle(monitor);
+    });
+    const WriteResult result = WriteProfileString(kFile, "Config", "A", "2");
+    release.join();
+    EXPECT_TRUE(result) << result.systemError;
+    EXPECT_EQ(ReadProfileString(kFile, "Config", "A", 1000), "2");
+    EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
+TEST_F(ProfileFileTest, GivesUpOnAFileHeldOpenAndKeepsItsContent) {
+    Store("Quarnet.ini", kOriginal);
+    HANDLE monitor = OpenAsMonitor();
+    ASSERT_NE(monitor, INVALID_HANDLE_VALUE);
+    const ULONGLONG start = GetTickCount64();
+    const WriteResult result = WriteProfileString(kFile, "Config", "A", "2");
+    const ULONGLONG waited = GetTickCount64() - start;
+    CloseHandle(monitor);
+    EXPECT_GE(waited, 1500u);
+    EXPECT_LT(waited, 5000u);
+    EXPECT_EQ(result.error, WriteError::Replace);
+    EXPECT_NE(result.systemError, 0);
+    EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
+    EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
+TEST_F(ProfileFileTest, ReportsAFolderInTheFilesPlace) {
+    fs::create_directory("Quarnet.ini");
+    const WriteResult result = WriteProfileString(kFile, "Config", "A", "1");
+    EXPECT_EQ(result.error, WriteError::Read);
+    EXPECT_EQ(result.systemError, static_cast<int>(kErrorDirectoryNotSupported));
+    EXPECT_EQ(ReadProfileString(kFile, "Config", "A", 1000), "");
+}
+
+TEST_F(ProfileFileTest, ReportsAMissingFolderAsCreateFailure) {
+    const WriteResult result = WriteProfileString("./missing/Quarnet.ini", "Config", "A", "1");
+    EXPECT_EQ(result.error, WriteError::Create);
+    EXPECT_FALSE(fs::exists("missing"));
+}
+
+TEST_F(ProfileFileTest, RefusesAnInvalidKeyWithoutTouchingTheFile) {
+    const WriteResult result = WriteProfileString(kFile, "Config", "A=B", "1");
+    EXPECT_EQ(result.error, WriteError::InvalidKey);
+    EXPECT_FALSE(fs::exists("Quarnet.ini"));
+}
+
+}  // namespace
+}  // namespace quarnet

@@ -1,0 +1,42 @@
+// The operator's text for a failed settings write names the Windows cause.
+// Narrow literals here are GBK at run time.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fields/FieldRegistry.h"
+#include "platform/win32/Win32.h"
+#include "platform/win32/Win32Errors.h"
+
+namespace quarnet {
+namespace {
+
+struct ReasonCase {
+    WriteError error;
+    DWORD code;
+    const char* reason;
+};
+
+TEST(WriteFailureTest, NamesTheCauseOfEachWindowsError) {
+    const ReasonCase cases[] = {
+        {WriteError::Create, ERROR_ACCESS_DENIED, "没有写入该文件夹或文件的权限"},
+        {WriteError::Replace, ERROR_WRITE_PROTECT, "没有写入该文件夹或文件的权限"},
+        {WriteError::Write, ERROR_DISK_FULL, "磁盘空间不足"},
+        {WriteError::Write, ERROR_HANDLE_DISK_FULL, "磁盘空间不足"},
+        {WriteError::Read, kErrorDirectoryNotSupported, "Quarnet.ini是一个文件夹"},
+        {WriteError::Replace, ERROR_SHARING_VIOLATION, "文件正被其他程序占用"},
+        {WriteError::Replace, ERROR_UNABLE_TO_REMOVE_REPLACED, "文件正被其他程序占用"},
+        {WriteError::Replace, ERROR_LOCK_VIOLATION, "文件正被其他程序占用"},
+        {WriteError::InvalidKey, 0, "键名无效"},
+        {WriteError::Create, ERROR_BAD_NETPATH, "系统错误 53"},
+    };
+    for (const ReasonCase& c : cases) {
+        const WriteResult result{c.error, static_cast<int>(c.code)};
+        EXPECT_EQ(DescribeWriteFailure(result),
+                  std::string("设置未能保存到Quarnet.ini（") + c.reason + "），文件保持原有内容。")
+            << c.code;
+    }
+}
+
+}  // namespace
+}  // namespace quarnet
