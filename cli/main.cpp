@@ -1,8 +1,8 @@
 // quarnet-cli: the station data without a window. Replays operator actions
 // headlessly, and reads or writes single keys of ./Quarnet.ini.
-#include <cstring>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/QuarnetApp.h"
@@ -91,7 +91,7 @@ int Set(const std::vector<std::string>& args) {
     }
     const WriteResult result = WriteConfig(args[0], *value);
     if (!result) {
-        std::cerr << "quarnet-cli: cannot write ./Quarnet.ini: " << std::strerror(result.systemError)
+        std::cerr << "quarnet-cli: cannot write ./Quarnet.ini: " << std::system_category().message(result.systemError)
                   << "; the file keeps its earlier content\n";
         return kFailure;
     }

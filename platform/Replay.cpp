@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -163,6 +164,15 @@ bool Fits(Verb verb, ControlKind kind) {
     }
 }
 
+// Paths arrive as UTF-8; Windows would read narrow ones in its ANSI code page.
+std::filesystem::path FilePath(const std::string& utf8) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+    return std::filesystem::path(utf8);
+#endif
+}
+
 }  // namespace
 
 ReplayAction ParseReplayLine(int number, std::string_view line) {
@@ -176,7 +186,7 @@ ReplayAction ParseReplayLine(int number, std::string_view line) {
 }
 
 ReplayScript ReplayScript::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FilePath(path), std::ios::binary);
     if (!in) throw ReplayError(0, "cannot read the replay file");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw ReplayError(0, "cannot read the replay file");

@@ -38,7 +38,7 @@ private:
 // replay reaches it, so the lines before it are still played.
 class ReplayScript {
 public:
-    // Throws ReplayError (line 0) when the file cannot be read.
+    // `path` is UTF-8. Throws ReplayError (line 0) when the file cannot be read.
     static ReplayScript Load(const std::string& path);
     static ReplayScript Parse(std::string_view text);
 
