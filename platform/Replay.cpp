@@ -19,12 +19,12 @@ struct VerbName {
 };
 
 constexpr std::array kVerbs{
-    VerbName{"open", Verb::Open},         VerbName{"close", Verb::Close},
-    VerbName{"focus", Verb::Focus},       VerbName{"type", Verb::Type},
-    VerbName{"paste", Verb::Paste},       VerbName{"replace", Verb::Replace},
+    VerbName{"open", Verb::Open},           VerbName{"close", Verb::Close},
+    VerbName{"focus", Verb::Focus},         VerbName{"type", Verb::Type},
+    VerbName{"paste", Verb::Paste},         VerbName{"replace", Verb::Replace},
     VerbName{"backspace", Verb::Backspace}, VerbName{"enter", Verb::Enter},
-    VerbName{"click", Verb::Click},       VerbName{"date", Verb::Date},
-    VerbName{"show", Verb::Show},         VerbName{"exit", Verb::Exit},
+    VerbName{"click", Verb::Click},         VerbName{"date", Verb::Date},
+    VerbName{"show", Verb::Show},           VerbName{"exit", Verb::Exit},
 };
 
 struct Region {
@@ -39,11 +39,17 @@ constexpr std::array kRegions{
     Region{"jinhua", 1020},
 };
 
-[[noreturn]] void Fail(int line, const std::string& what) { throw ReplayError(line, what); }
+[[noreturn]] void Fail(int line, const std::string& what) {
+    throw ReplayError(line, what);
+}
 
-bool TakesId(Verb v) { return v != Verb::Open && v != Verb::Close && v != Verb::Exit; }
+bool TakesId(Verb v) {
+    return v != Verb::Open && v != Verb::Close && v != Verb::Exit;
+}
 
-bool TakesText(Verb v) { return v == Verb::Type || v == Verb::Paste || v == Verb::Replace; }
+bool TakesText(Verb v) {
+    return v == Verb::Type || v == Verb::Paste || v == Verb::Replace;
+}
 
 Verb ParseVerb(int line, std::string_view word) {
     for (const VerbName& v : kVerbs) {
@@ -73,8 +79,8 @@ int RegionButton(int line, std::string_view name) {
     for (const Region& r : kRegions) {
         if (r.name == name) return r.mainButton;
     }
-    Fail(line, "unknown region '" + std::string(name) +
-                   "' (qingyuan, foshan, zhangjiakou or jinhua)");
+    Fail(line,
+         "unknown region '" + std::string(name) + "' (qingyuan, foshan, zhangjiakou or jinhua)");
 }
 
 CalendarDate ParseDate(int line, std::string_view s) {
@@ -134,19 +140,26 @@ std::string Padded(int value, int width) {
 std::string Escaped(const std::string& utf8) {
     std::string out;
     for (char c : utf8) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else out += c;
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
     }
     return out;
 }
 
 std::string_view KindName(ControlKind kind) {
     switch (kind) {
-        case ControlKind::PushButton: return "a button";
-        case ControlKind::Label: return "a label";
-        case ControlKind::Edit: return "an edit";
-        case ControlKind::DatePicker: return "a date picker";
+        case ControlKind::PushButton:
+            return "a button";
+        case ControlKind::Label:
+            return "a label";
+        case ControlKind::Edit:
+            return "an edit";
+        case ControlKind::DatePicker:
+            return "a date picker";
     }
     return "a control";
 }
@@ -156,11 +169,16 @@ bool Fits(Verb verb, ControlKind kind) {
         case Verb::Type:
         case Verb::Paste:
         case Verb::Replace:
-        case Verb::Backspace: return kind == ControlKind::Edit;
-        case Verb::Click: return kind == ControlKind::PushButton;
-        case Verb::Date: return kind == ControlKind::DatePicker;
-        case Verb::Show: return true;
-        default: return kind != ControlKind::Label;  // takes the focus
+        case Verb::Backspace:
+            return kind == ControlKind::Edit;
+        case Verb::Click:
+            return kind == ControlKind::PushButton;
+        case Verb::Date:
+            return kind == ControlKind::DatePicker;
+        case Verb::Show:
+            return true;
+        default:
+            return kind != ControlKind::Label;  // takes the focus
     }
 }
 
@@ -251,21 +269,31 @@ void ReplayPlayer::Check(const ReplayAction& a) const {
     }
     if (!Fits(a.verb, control->kind)) {
         Fail(a.line, "control " + std::to_string(a.id) + " is " +
-                         std::string(KindName(control->kind)) + ", which does not take this action");
+                         std::string(KindName(control->kind)) +
+                         ", which does not take this action");
     }
 }
 
 void ReplayPlayer::Perform(const ReplayAction& a) {
     switch (a.verb) {
-        case Verb::Open: op_.PressMainButton(a.id); return;
-        case Verb::Close: op_.CloseRegion(); return;
+        case Verb::Open:
+            op_.PressMainButton(a.id);
+            return;
+        case Verb::Close:
+            op_.CloseRegion();
+            return;
         case Verb::Exit:
             exiting_ = true;
-            if (op_.OpenRegion() != nullptr) op_.CloseRegion();
-            else op_.CloseMain();
+            if (op_.OpenRegion() != nullptr)
+                op_.CloseRegion();
+            else
+                op_.CloseMain();
             return;
-        case Verb::Show: transcript_.Text(a.id, op_.Text(a.id)); return;
-        default: break;
+        case Verb::Show:
+            transcript_.Text(a.id, op_.Text(a.id));
+            return;
+        default:
+            break;
     }
     op_.Focus(a.id);
     switch (a.verb) {
@@ -276,39 +304,64 @@ void ReplayPlayer::Perform(const ReplayAction& a) {
                 at += len;
             }
             return;
-        case Verb::Paste: op_.Paste(a.id, a.text, false); return;
-        case Verb::Replace: op_.Paste(a.id, a.text, true); return;
+        case Verb::Paste:
+            op_.Paste(a.id, a.text, false);
+            return;
+        case Verb::Replace:
+            op_.Paste(a.id, a.text, true);
+            return;
         case Verb::Backspace:
             for (int i = 0; i < a.count; ++i) op_.Backspace(a.id);
             return;
-        case Verb::Enter: op_.Enter(a.id); return;
-        case Verb::Click: op_.Click(a.id); return;
-        case Verb::Date: op_.PickDate(a.id, a.date); return;
-        default: return;  // focus alone
+        case Verb::Enter:
+            op_.Enter(a.id);
+            return;
+        case Verb::Click:
+            op_.Click(a.id);
+            return;
+        case Verb::Date:
+            op_.PickDate(a.id, a.date);
+            return;
+        default:
+            return;  // focus alone
     }
+}
+
+std::vector<PickerFormatPart> ParsePickerFormat(std::string_view format) {
+    std::vector<PickerFormatPart> parts;
+    auto literal = [&](char c) {
+        if (parts.empty() || parts.back().field != 0) parts.push_back({});
+        parts.back().literal += c;
+    };
+    bool quoted = false;
+    for (std::size_t i = 0; i < format.size();) {
+        const char c = format[i];
+        std::size_t run = 1;
+        while (!quoted && i + run < format.size() && format[i + run] == c) ++run;
+        if (c == '\'') {
+            quoted = !quoted;
+            run = 1;
+        } else if (quoted || (c != 'y' && c != 'M' && c != 'd')) {
+            for (std::size_t k = 0; k < run; ++k) literal(c);
+        } else {
+            parts.push_back({c, run, {}});
+        }
+        i += run;
+    }
+    return parts;
 }
 
 std::string FormatPickerDate(std::string_view format, const CalendarDate& date) {
     std::string out;
-    bool quoted = false;
-    for (std::size_t i = 0; i < format.size();) {
-        const char c = format[i];
-        if (c == '\'') {
-            quoted = !quoted;
-            ++i;
-            continue;
-        }
-        std::size_t run = 1;
-        while (i + run < format.size() && format[i + run] == c) ++run;
-        if (quoted || (c != 'y' && c != 'M' && c != 'd')) {
-            out.append(format.substr(i, quoted ? 1 : run));
-            i += quoted ? 1 : run;
-            continue;
-        }
-        const int value = c == 'y' ? date.year : c == 'M' ? date.month : date.day;
-        if (c == 'y') out += run >= 3 ? Padded(value, 4) : Padded(value % 100, 2);
-        else out += Padded(value, run >= 2 ? 2 : 1);
-        i += run;
+    for (const PickerFormatPart& part : ParsePickerFormat(format)) {
+        if (part.field == 'y')
+            out += part.width >= 3 ? Padded(date.year, 4) : Padded(date.year % 100, 2);
+        else if (part.field == 'M')
+            out += Padded(date.month, part.width >= 2 ? 2 : 1);
+        else if (part.field == 'd')
+            out += Padded(date.day, part.width >= 2 ? 2 : 1);
+        else
+            out += part.literal;
     }
     return out;
 }

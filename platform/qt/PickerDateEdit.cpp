@@ -39,27 +39,9 @@ bool OpensCalendar(const QKeyEvent& event) {
 
 QString QtDisplayFormat(const std::string& format) {
     QString out;
-    std::string literal;
-    bool quoted = false;
-    for (std::size_t i = 0; i < format.size();) {
-        const char c = format[i];
-        if (c == '\'') {
-            quoted = !quoted;
-            ++i;
-            continue;
-        }
-        std::size_t run = 1;
-        while (!quoted && i + run < format.size() && format[i + run] == c) ++run;
-        if (quoted || (c != 'y' && c != 'M' && c != 'd')) {
-            literal.append(format, i, run);
-        } else {
-            if (!literal.empty()) out += QuotedLiteral(literal);
-            literal.clear();
-            out += FieldFormat(c, run);
-        }
-        i += run;
+    for (const PickerFormatPart& part : ParsePickerFormat(format)) {
+        out += part.field ? FieldFormat(part.field, part.width) : QuotedLiteral(part.literal);
     }
-    if (!literal.empty()) out += QuotedLiteral(literal);
     return out;
 }
 
