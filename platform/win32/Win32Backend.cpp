@@ -5,6 +5,7 @@
 #include "platform/TextCodec.h"
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/StdStreams.h"
+#include "platform/win32/SystemText.h"
 #include "platform/win32/WideText.h"
 #include "res/Resource.h"
 
@@ -49,29 +50,9 @@ std::string ShortDateFormat() {
     return GbkDroppingOthers(format);
 }
 
-std::wstring WindowText(HWND control) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 void CaretToEnd(HWND edit) {
     const int length = GetWindowTextLengthW(edit);
     SendMessageW(edit, EM_SETSEL, length, length);
-}
-
-std::wstring ClipboardText(HWND owner) {
-    std::wstring text;
-    if (!OpenClipboard(owner)) return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
 }
 
 // Shared, so never destroyed; none in a program without the icon resource.
@@ -173,7 +154,9 @@ bool Win32Window::HasControl(int id) const {
 }
 
 std::string Win32Window::GetText(int id) const {
-    const std::wstring text = WindowText(Control(id));
+    const auto masked = maskedEdits_.find(id);
+    const std::wstring text =
+        masked != maskedEdits_.end() ? masked->second->Text() : WindowText(Control(id));
     if (text.empty() && Def(id).kind == ControlKind::DatePicker) return PickerText(id);
     return GbkDroppingOthers(text);
 }
@@ -319,12 +302,16 @@ bool Win32Window::Initialize(HWND hwnd) {
     return focusFirstTabStop;
 }
 
+// The input checks go on last, so that they run first and see the real text
+// of a masked edit.
 void Win32Window::SubclassEdits() {
     for (const ControlDef& def : resource_.controls) {
-        if (IsEdit(def)) {
-            SetWindowSubclass(Control(def.id), EditProc, kEditSubclassId,
-                              reinterpret_cast<DWORD_PTR>(this));
+        if (!IsEdit(def)) continue;
+        const HWND edit = Control(def.id);
+        if (IsMasked(def) && IsMultiLine(def)) {
+            maskedEdits_.emplace(def.id, std::make_unique<MaskedEdit>(edit));
         }
+        SetWindowSubclass(edit, EditProc, kEditSubclassId, reinterpret_cast<DWORD_PTR>(this));
     }
 }
 
@@ -359,7 +346,7 @@ INT_PTR Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void Win32Window::OnCommand(int id, int code) {
     switch (code) {
         case EN_CHANGE:
-            dialog_.Dispatch(Notify::EnChange, id);
+            if (!HeldByMaskedEdit(id)) dialog_.Dispatch(Notify::EnChange, id);
             return;
         case EN_KILLFOCUS:
             if (std::exchange(focusLossToSibling_, false))
@@ -371,6 +358,11 @@ void Win32Window::OnCommand(int id, int code) {
         default:
             return;
     }
+}
+
+bool Win32Window::HeldByMaskedEdit(int id) {
+    const auto masked = maskedEdits_.find(id);
+    return masked != maskedEdits_.end() && masked->second->HoldsChange();
 }
 
 INT_PTR Win32Window::OnNotify(const NMHDR& header) {

@@ -7,11 +7,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Dialog.h"
 #include "platform/Replay.h"
+#include "platform/win32/MaskedEdit.h"
 #include "platform/win32/Win32.h"
 
 namespace quarnet {
@@ -26,7 +28,9 @@ class Win32Backend;
 // - typed or pasted text with a character that GBK cannot hold is refused
 //   with kCharacterRefusedMessage; a digits-only edit takes only ASCII digits
 //   from the keyboard (a paste is not filtered);
-// - SetDate raises no DtnDateTimeChange.
+// - SetDate raises no DtnDateTimeChange;
+// - a masked multi-line edit shows one mask character for each character
+//   of its text (MaskedEdit); GetText gives the text.
 // Message boxes carry ApplicationName() as their caption.
 class Win32Window : public DialogWindow {
   public:
@@ -72,6 +76,7 @@ class Win32Window : public DialogWindow {
     const ControlDef& Def(int id) const;
     std::string PickerText(int id) const;
     void OnCommand(int id, int code);
+    bool HeldByMaskedEdit(int id);
     INT_PTR OnNotify(const NMHDR& header);
     void RestoreFocus(HWND focus);
     void SetIcons();
@@ -87,6 +92,7 @@ class Win32Window : public DialogWindow {
     bool focusLossToSibling_ = false;
     wchar_t pendingHighSurrogate_ = 0;
     std::map<int, std::string> pickerFormats_;  // GBK, as set
+    std::map<int, std::unique_ptr<MaskedEdit>> maskedEdits_;
 };
 
 class Win32Backend : public Backend, public ReplayOperator {
