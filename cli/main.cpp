@@ -7,6 +7,7 @@
 
 #include "app/QuarnetApp.h"
 #include "fields/FieldRegistry.h"
+#include "platform/QuotedInput.h"
 #include "platform/TextCodec.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "settings/Config.h"
@@ -73,14 +74,24 @@ int Replay(const std::vector<std::string>& args) {
     return 0;
 }
 
+// The keys that can be stored are the only ones worth asking for: any other
+// would read a line that no write can have made.
+bool CheckKey(const std::string& key) {
+    if (IsValidProfileKey(key)) return true;
+    std::cerr << "quarnet-cli: invalid key " << QuotedInput(key) << '\n';
+    return false;
+}
+
 int Get(const std::vector<std::string>& args) {
+    if (!CheckKey(args[0])) return kFailure;
     std::cout << GbkToUtf8(ReadConfig(args[0])) << '\n';
     return 0;
 }
 
 int Set(const std::vector<std::string>& args) {
-    if (!IsValidProfileKey(args[0])) {
-        std::cerr << "quarnet-cli: invalid key '" << args[0] << "'\n";
+    if (!CheckKey(args[0])) return kFailure;
+    if (!IsValidUtf8(args[1])) {
+        std::cerr << "quarnet-cli: the value is not valid UTF-8; nothing was written\n";
         return kFailure;
     }
     auto value = Utf8ToGbk(args[1]);
@@ -120,7 +131,7 @@ int Main(const std::vector<std::string>& args) {
         }
         return c.run(rest);
     }
-    std::cerr << "quarnet-cli: unknown command '" << args[0] << "'\n";
+    std::cerr << "quarnet-cli: unknown command " << QuotedInput(args[0]) << '\n';
     PrintUsage(std::cerr);
     return kUsage;
 }

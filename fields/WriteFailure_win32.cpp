@@ -1,8 +1,28 @@
+#include <string>
+
 #include "fields/FieldRegistry.h"
+#include "platform/TextCodec.h"
 #include "platform/win32/Win32Errors.h"
 
 namespace quarnet {
 namespace {
+
+// The system's own description, in the user's language, so that no failure
+// is a bare number.
+std::string SystemWords(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::u16string words;
+    for (DWORD i = 0; i < length; ++i) words += static_cast<char16_t>(buffer[i]);
+    LocalFree(buffer);
+    while (!words.empty() && (words.back() == u'\r' || words.back() == u'\n' || words.back() == u' ' ||
+                              words.back() == u'。' || words.back() == u'.')) {
+        words.pop_back();
+    }
+    return Utf16ToGbk(words).value_or("");
+}
 
 std::string Reason(const WriteResult& result) {
     if (result.error == WriteError::InvalidKey) return "键名无效";
@@ -22,7 +42,8 @@ std::string Reason(const WriteResult& result) {
         case ERROR_UNABLE_TO_REMOVE_REPLACED:
             return "文件正被其他程序占用";
         default:
-            return "系统错误 " + std::to_string(result.systemError);
+            return "系统错误 " + std::to_string(result.systemError) + "：" +
+                   SystemWords(static_cast<DWORD>(result.systemError));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/Calendar.h"
+#include "platform/QuotedInput.h"
 #include "platform/TextCodec.h"
 
 namespace quarnet {
@@ -55,7 +56,7 @@ Verb ParseVerb(int line, std::string_view word) {
     for (const VerbName& v : kVerbs) {
         if (v.word == word) return v.verb;
     }
-    Fail(line, "unknown action '" + std::string(word) + "'");
+    Fail(line, "unknown action " + QuotedInput(word));
 }
 
 std::optional<int> ParseNumber(std::string_view s) {
@@ -79,20 +80,19 @@ int RegionButton(int line, std::string_view name) {
     for (const Region& r : kRegions) {
         if (r.name == name) return r.mainButton;
     }
-    Fail(line,
-         "unknown region '" + std::string(name) + "' (qingyuan, foshan, zhangjiakou or jinhua)");
+    Fail(line, "unknown region " + QuotedInput(name) + " (qingyuan, foshan, zhangjiakou or jinhua)");
 }
 
 CalendarDate ParseDate(int line, std::string_view s) {
     auto field = [&](std::size_t at, std::size_t len) {
         auto n = ParseNumber(s.substr(at, len));
         if (!n || s.substr(at, len).find_first_not_of("0123456789") != std::string_view::npos) {
-            Fail(line, "malformed date '" + std::string(s) + "' (YYYY-MM-DD)");
+            Fail(line, "malformed date " + QuotedInput(s) + " (YYYY-MM-DD)");
         }
         return *n;
     };
     if (s.size() != 10 || s[4] != '-' || s[7] != '-') {
-        Fail(line, "malformed date '" + std::string(s) + "' (YYYY-MM-DD)");
+        Fail(line, "malformed date " + QuotedInput(s) + " (YYYY-MM-DD)");
     }
     CalendarDate date{field(0, 4), field(5, 2), field(8, 2)};
     if (!IsPickableDate(date)) Fail(line, "no such day in a date picker: " + std::string(s));
@@ -113,7 +113,7 @@ void ParseArguments(ReplayAction& a, std::string_view rest, bool hadBlank) {
     std::string_view idWord = TakeWord(rest, hadBlank);
     auto id = ParseNumber(idWord);
     if (!id || idWord.find_first_not_of("0123456789") != std::string_view::npos) {
-        Fail(a.line, "malformed control ID '" + std::string(idWord) + "'");
+        Fail(a.line, "malformed control ID " + QuotedInput(idWord));
     }
     a.id = *id;
     if (TakesText(a.verb)) {
@@ -121,7 +121,7 @@ void ParseArguments(ReplayAction& a, std::string_view rest, bool hadBlank) {
     } else if (a.verb == Verb::Backspace && hadBlank) {
         auto n = ParseNumber(rest);
         if (!n || *n < 1 || rest.find_first_not_of("0123456789") != std::string_view::npos) {
-            Fail(a.line, "malformed count '" + std::string(rest) + "'");
+            Fail(a.line, "malformed count " + QuotedInput(rest));
         }
         a.count = *n;
     } else if (a.verb == Verb::Date) {
@@ -204,15 +204,28 @@ ReplayAction ParseReplayLine(int number, std::string_view line) {
 }
 
 ReplayScript ReplayScript::Load(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(FilePath(path), error)) {
+        throw ReplayError(0, "is a folder, not a replay file");
+    }
     std::ifstream in(FilePath(path), std::ios::binary);
     if (!in) throw ReplayError(0, "cannot read the replay file");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    // A read error surfaces as an exception from the stream buffer, which
+    // the stream would otherwise only record in its state.
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        throw ReplayError(0, "cannot read the replay file");
+    }
     if (in.bad()) throw ReplayError(0, "cannot read the replay file");
     return Parse(text);
 }
 
 ReplayScript ReplayScript::Parse(std::string_view text) {
     ReplayScript script;
+    // Windows editors save UTF-8 with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int number = 0;
     while (!text.empty()) {
         const auto lf = text.find('\n');

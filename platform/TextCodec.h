@@ -33,4 +33,8 @@ std::size_t GbkLastCharStart(std::string_view gbk);
 // a character of its own.
 std::size_t Utf8CharLength(std::string_view utf8, std::size_t at);
 
+// Whether `text` is well-formed UTF-8: no stray or missing continuation byte,
+// no overlong form, no surrogate, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+
 }  // namespace quarnet

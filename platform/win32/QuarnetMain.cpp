@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -106,14 +107,6 @@ int RunApplication(Win32Backend& backend) {
     return backend.Failed() ? kFailure : 0;
 }
 
-std::optional<std::string> ReadBytes(const std::wstring& path) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
 void ReportReplayError(const std::string& file, const ReplayError& e) {
     std::ostream& err = StandardError();
     err << file;
@@ -121,8 +114,7 @@ void ReportReplayError(const std::string& file, const ReplayError& e) {
     err << ": " << e.what() << '\n' << std::flush;
 }
 
-int PlayReplay(const std::string& file, std::string_view text, std::ostream& out) {
-    ReplayScript script = ReplayScript::Parse(text);
+int PlayReplay(const std::string& file, ReplayScript script, std::ostream& out) {
     Transcript transcript(out);
     Win32Backend backend;
     backend.AnswerMessageBoxes(transcript);
@@ -146,18 +138,20 @@ int PlayReplay(const std::string& file, std::string_view text, std::ostream& out
 
 int Replay(const Options& options) {
     const std::string file = Utf8FromWide(*options.replay);
-    const std::optional<std::string> text = ReadBytes(*options.replay);
-    if (!text) {
-        ReportReplayError(file, ReplayError(0, "cannot read the replay file"));
+    ReplayScript script;
+    try {
+        script = ReplayScript::Load(file);
+    } catch (const ReplayError& e) {
+        ReportReplayError(file, e);
         return kUsage;
     }
-    if (!options.transcript) return PlayReplay(file, *text, StandardOutput());
+    if (!options.transcript) return PlayReplay(file, std::move(script), StandardOutput());
     std::ofstream out(std::filesystem::path(*options.transcript), std::ios::binary);
     if (!out) {
         StandardError() << Utf8FromWide(*options.transcript) << ": cannot write the transcript\n";
         return kUsage;
     }
-    return PlayReplay(file, *text, out);
+    return PlayReplay(file, std::move(script), out);
 }
 
 // Lets the system bring the drawn window to the screen before it is copied.

@@ -25,6 +25,14 @@ grep -q GBK err; check "and says why" 0 $?
 check "and writes nothing" "" "$("$cli" get Phone)"
 
 "$cli" set 'a=b' x 2>/dev/null; check "an invalid key fails" 1 $?
+"$cli" get '' > out 2> err; check "get refuses the keys set refuses" "1 " "$? $(cat out)"
+check "and names it" "quarnet-cli: invalid key ''" "$(cat err)"
+"$cli" set Phone $'\xff\xfe' 2> err; check "a value that is not UTF-8 fails" 1 $?
+grep -q 'not valid UTF-8' err; check "and is named as such" 0 $?
+"$cli" "$(head -c 100000 /dev/zero | tr '\0' x)"$'\r\e' > /dev/null 2> err
+check "bad input is quoted bounded, controls escaped" "quarnet-cli: unknown command '$(printf 'x%.0s' $(seq 80))...'" "$(head -n 1 err)"
+"$cli" $'a\rb\e' > /dev/null 2> err
+check "control characters are escaped" "quarnet-cli: unknown command 'a\\rb\\x1b'" "$(head -n 1 err)"
 
 mkdir ro && cp Quarnet.ini ro/ && cd ro && rm Quarnet.ini && mkdir Quarnet.ini
 "$cli" set Phone 1 2> err; check "an unwritable settings file fails" 1 $?
@@ -33,6 +41,9 @@ cd ..
 
 "$cli" replay missing.replay 2> err; check "an unreadable replay file exits 2" 2 $?
 check "and is named" "missing.replay: cannot read the replay file" "$(cat err)"
+mkdir folder.replay
+"$cli" replay folder.replay 2> err; check "a folder as replay file exits 2" 2 $?
+check "and is named" "folder.replay: is a folder, not a replay file" "$(cat err)"
 
 "$cli" --help > out; check "--help exits 0" 0 $?
 grep -q 'quarnet-cli replay FILE' out; check "--help lists the commands" 0 $?
