@@ -190,3 +190,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace quarnet
+
+namespace quarnet {
+namespace {
+
+TEST(WriteFailureText, NeverNamesACauseByItsNumberAlone) {
+    const std::string loop = DescribeWriteFailure({WriteError::Read, ELOOP});
+    EXPECT_NE(loop.find("符号链接"), std::string::npos);
+    const std::string other = DescribeWriteFailure({WriteError::Replace, EXDEV});
+    const std::string prefix = "设置未能保存到Quarnet.ini（系统错误 " + std::to_string(EXDEV) + "：";
+    EXPECT_EQ(other.substr(0, prefix.size()), prefix);
+    EXPECT_GT(other.size(), prefix.size() + std::string("），文件保持原有内容。").size());
+}
+
+}  // namespace
+}  // namespace quarnet

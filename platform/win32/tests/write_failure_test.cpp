@@ -28,7 +28,6 @@ TEST(WriteFailureTest, NamesTheCauseOfEachWindowsError) {
         {WriteError::Replace, ERROR_UNABLE_TO_REMOVE_REPLACED, "文件正被其他程序占用"},
         {WriteError::Replace, ERROR_LOCK_VIOLATION, "文件正被其他程序占用"},
         {WriteError::InvalidKey, 0, "键名无效"},
-        {WriteError::Create, ERROR_BAD_NETPATH, "系统错误 53"},
     };
     for (const ReasonCase& c : cases) {
         const WriteResult result{c.error, static_cast<int>(c.code)};
@@ -36,6 +35,11 @@ TEST(WriteFailureTest, NamesTheCauseOfEachWindowsError) {
                   std::string("设置未能保存到Quarnet.ini（") + c.reason + "），文件保持原有内容。")
             << c.code;
     }
+    // Any other cause is named by its number and the system's own words.
+    const std::string other = DescribeWriteFailure({WriteError::Create, ERROR_BAD_NETPATH});
+    const std::string prefix = "设置未能保存到Quarnet.ini（系统错误 53：";
+    EXPECT_EQ(other.substr(0, prefix.size()), prefix);
+    EXPECT_GT(other.size(), prefix.size() + std::string("），文件保持原有内容。").size());
 }
 
 }  // namespace
