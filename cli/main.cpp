@@ -91,7 +91,10 @@ int Set(const std::vector<std::string>& args) {
     }
     const WriteResult result = WriteConfig(args[0], *value);
     if (!result) {
-        std::cerr << "quarnet-cli: cannot write ./Quarnet.ini: " << std::system_category().message(result.systemError)
+        const std::string reason = result.error == WriteError::Locked
+                                       ? "another program kept it locked"
+                                       : std::system_category().message(result.systemError);
+        std::cerr << "quarnet-cli: cannot write ./Quarnet.ini: " << reason
                   << "; the file keeps its earlier content\n";
         return kFailure;
     }

@@ -7,16 +7,22 @@ namespace {
 
 std::string Reason(const WriteResult& result) {
     if (result.error == WriteError::InvalidKey) return "键名无效";
+    if (result.error == WriteError::Locked) return "文件正被其他程序占用";
     switch (result.systemError) {
         case EACCES:
         case EPERM:
-        case EROFS: return "没有写入该文件夹或文件的权限";
+        case EROFS:
+            return "没有写入该文件夹或文件的权限";
         case ENOSPC:
-        case EDQUOT: return "磁盘空间不足";
-        case EISDIR: return "Quarnet.ini是一个文件夹";
+        case EDQUOT:
+            return "磁盘空间不足";
+        case EISDIR:
+            return "Quarnet.ini是一个文件夹";
         case EBUSY:
-        case ETXTBSY: return "文件正被其他程序占用";
-        default: return "系统错误 " + std::to_string(result.systemError);
+        case ETXTBSY:
+            return "文件正被其他程序占用";
+        default:
+            return "系统错误 " + std::to_string(result.systemError);
     }
 }
 

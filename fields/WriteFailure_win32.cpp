@@ -6,6 +6,7 @@ namespace {
 
 std::string Reason(const WriteResult& result) {
     if (result.error == WriteError::InvalidKey) return "键名无效";
+    if (result.error == WriteError::Locked) return "文件正被其他程序占用";
     switch (static_cast<DWORD>(result.systemError)) {
         case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT:

@@ -147,7 +147,7 @@ void HeadlessWindow::PickDate(int id, const CalendarDate& date) {
 int HeadlessBackend::RunModal(CDialogEx& dialog, const DialogResource& resource) {
     HeadlessWindow window(*this, dialog, resource);
     StackEntry entry(stack_, window);
-    if (dialog.OnInitDialog() && window.IsOpen()) window.FocusFirstTabStop();
+    if (dialog.InitDialog() && window.IsOpen()) window.FocusFirstTabStop();
     if (window.IsOpen() && driver_) driver_(window);
     return window.Result();
 }
