@@ -48,10 +48,24 @@ WriteResult WriteConfig(std::string key, std::string value) {
 
 ConfigBatch::ConfigBatch(Mode mode, std::string path) : mode_(mode), path_(std::move(path)) {}
 
+// A later write of a key only replaces the value that its first write put
+// in its line, so the first write keeps its place and takes the later value:
+// the bytes come out as if every write were made in turn.
 WriteResult ConfigBatch::Write(std::string key, std::string value) {
     if (!IsValidProfileKey(key)) return {WriteError::InvalidKey, 0};
-    writes_.push_back({std::move(key), StorableValue(std::move(value))});
+    value = StorableValue(std::move(value));
+    if (KeyWrite* earlier = Find(key)) {
+        earlier->value = std::move(value);
+    } else {
+        writes_.push_back({std::move(key), std::move(value)});
+    }
     return {};
+}
+
+ConfigBatch::KeyWrite* ConfigBatch::Find(std::string_view key) {
+    const auto it = std::find_if(writes_.begin(), writes_.end(),
+                                 [&](const KeyWrite& write) { return SameKey(write.key, key); });
+    return it == writes_.end() ? nullptr : &*it;
 }
 
 std::string ConfigBatch::CurrentBytes() const {
@@ -66,9 +80,13 @@ std::string ConfigBatch::EditedBytes(std::string_view file) const {
     return bytes;
 }
 
+// A value holds no line break, so writing one key never changes how another
+// reads: only this key's write needs making.
 std::string ConfigBatch::Read(const std::string& key) const {
     const std::string file = CurrentBytes();
-    return ReadValue(writes_.empty() ? file : EditedBytes(file), key);
+    const KeyWrite* write = const_cast<ConfigBatch*>(this)->Find(key);
+    if (write == nullptr) return ReadValue(file, key);
+    return ReadValue(ProfileWrite(file, kSettingsSection, write->key, write->value), key);
 }
 
 std::vector<ConfigChange> ConfigBatch::Changes() const {
@@ -76,10 +94,8 @@ std::vector<ConfigChange> ConfigBatch::Changes() const {
     const std::string edited = EditedBytes(file);
     std::vector<ConfigChange> changes;
     for (const KeyWrite& write : writes_) {
-        const bool listed = std::any_of(changes.begin(), changes.end(),
-                                        [&](const auto& c) { return SameKey(c.key, write.key); });
         ConfigChange change{write.key, ReadValue(file, write.key), ReadValue(edited, write.key)};
-        if (!listed && change.before != change.after) changes.push_back(std::move(change));
+        if (change.before != change.after) changes.push_back(std::move(change));
     }
     return changes;
 }

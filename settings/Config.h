@@ -71,6 +71,7 @@ class ConfigBatch {
         std::string value;
     };
     std::string CurrentBytes() const;
+    KeyWrite* Find(std::string_view key);
 
     Mode mode_;
     std::string path_;

@@ -194,6 +194,24 @@ TEST(ConfigBatchTest, ADryRunListsItsChangesAndWritesNothing) {
     EXPECT_EQ(Slurp("Quarnet.ini"), "[Config]\r\nA=1\r\nB=2\r\n");
 }
 
+// Collected writes give the bytes that the same writes made one by one give,
+// also when a key is written again in another spelling.
+TEST(ConfigBatchTest, GivesTheBytesOfTheWritesMadeInTurn) {
+    const std::pair<const char*, const char*> writes[] = {
+        {"A", "1"}, {"B", " 2 "}, {"a", "3"}, {"C", ""}, {"b", "4"}, {"D", "x\r\ny"}};
+    const char* starts[] = {"", "[Other]\nA=0\n", "; c\r\n[config]\r\nb=0\r\n\r\n[Other]\r\n",
+                            "\xEF\xBB\xBF[Config]\r\nC=9"};
+    for (const char* start : starts) {
+        ConfigBatch batch;
+        std::string inTurn = start;
+        for (const auto& [key, value] : writes) {
+            batch.Write(key, value);
+            inTurn = ProfileWrite(inTurn, kSettingsSection, key, StorableValue(value));
+        }
+        EXPECT_EQ(batch.EditedBytes(start), inTurn) << start;
+    }
+}
+
 TEST(WritersLockTest, AWriterThatCannotHaveTheLockFailsAndChangesNothing) {
     TempFolder folder;
     std::ofstream("Quarnet.ini", std::ios::binary) << "[Config]\r\nA=1\r\n";
