@@ -186,6 +186,9 @@ WriteResult LockFolder(const std::string& target, Fd& folder) {
     const long long deadline = MonotonicNs() + kProfileLockMilliseconds * 1'000'000LL;
     long pauseNs = 200'000;
     while (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
+        // A file system without locks (some network shares): written as
+        // before there were any, rather than not at all.
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return {};
         if (errno != EWOULDBLOCK && errno != EINTR) return Failure(WriteError::Read);
         if (MonotonicNs() >= deadline) return Failure(WriteError::Locked, EWOULDBLOCK);
         const timespec pause{0, pauseNs};
