@@ -4,14 +4,18 @@
 
 namespace quarnet {
 
+ActionWrites::ActionWrites() {
+    if (!CollectingConfigWrites()) collecting_.emplace(batch_);
+}
+
 // Every action has settled by now; this is for writes made outside one.
 ActionWrites::~ActionWrites() {
-    batch_.Apply();
+    ApplyConfigWrites();
 }
 
 void ActionWrites::Settle(CDialogEx* dialog) {
-    if (batch_.Empty()) return;
-    const WriteResult result = batch_.Apply();
+    if (!PendingConfigWrites()) return;
+    const WriteResult result = ApplyConfigWrites();
     if (auto* fields = dynamic_cast<CFieldDialog*>(dialog)) fields->ReportWrite(result);
 }
 

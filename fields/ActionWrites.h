@@ -2,7 +2,11 @@
 // makes is collected and applied as one replacement of the settings file when
 // the action ends, before a message box or a nested dialog shows, and at the
 // latest when this object goes. Reads meanwhile see the collected writes.
+// Where a batch collects already (a dry run: ConfigBatch::Mode::DryRun),
+// that one is used, so the actions run as always and nothing is written.
 #pragma once
+
+#include <optional>
 
 #include "platform/Action.h"
 #include "settings/Config.h"
@@ -11,7 +15,7 @@ namespace quarnet {
 
 class ActionWrites : public ActionListener {
   public:
-    ActionWrites() = default;
+    ActionWrites();
     ~ActionWrites() override;
     ActionWrites(const ActionWrites&) = delete;
     ActionWrites& operator=(const ActionWrites&) = delete;
@@ -22,7 +26,7 @@ class ActionWrites : public ActionListener {
 
   private:
     ConfigBatch batch_;
-    ConfigBatchScope collecting_{batch_};
+    std::optional<ConfigBatchScope> collecting_;
     ActionListenerScope listening_{*this};
 };
 

@@ -119,6 +119,10 @@ bool CollectingConfigWrites() {
     return activeBatch != nullptr;
 }
 
+bool PendingConfigWrites() {
+    return activeBatch != nullptr && !activeBatch->Empty();
+}
+
 WriteResult ApplyConfigWrites() {
     return activeBatch ? activeBatch->Apply() : WriteResult{};
 }

@@ -94,6 +94,9 @@ class ConfigBatchScope {
 // Whether WriteConfig collects into a batch now.
 bool CollectingConfigWrites();
 
+// Whether the batch that WriteConfig collects into now holds writes.
+bool PendingConfigWrites();
+
 // Applies the batch that WriteConfig collects into now (ConfigBatch::Apply);
 // succeeds at once when there is none.
 WriteResult ApplyConfigWrites();

@@ -194,6 +194,18 @@ TEST(ConfigBatchTest, ADryRunListsItsChangesAndWritesNothing) {
     EXPECT_EQ(Slurp("Quarnet.ini"), "[Config]\r\nA=1\r\nB=2\r\n");
 }
 
+TEST(ConfigBatchTest, TheProgramRunsDryInADryRunBatch) {
+    TempFolder folder;
+    const std::string stored = "[Config]\r\nLon=x\r\n";
+    std::ofstream("Quarnet.ini", std::ios::binary) << stored;
+    ConfigBatch batch(ConfigBatch::Mode::DryRun);
+    ConfigBatchScope scope(batch);
+    Play("open qingyuan\ntype 1002 a\nclose\n");
+    EXPECT_EQ(batch.Changes(),
+              (std::vector<ConfigChange>{{"StationName", "", "a"}, {"Lon", "x", ""}}));
+    EXPECT_EQ(Slurp("Quarnet.ini"), stored);
+}
+
 // Collected writes give the bytes that the same writes made one by one give,
 // also when a key is written again in another spelling.
 TEST(ConfigBatchTest, GivesTheBytesOfTheWritesMadeInTurn) {
