@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -211,13 +212,20 @@ void WriteAgainstFloorBench(benchmark::State& state) {
     state.counters["ratio"] = Median(writes) / Median(floors);
 }
 
-// Opens the dialog as a region button does; the driver ends it at once, so
-// the cost is loading, checking and writing back every field. range(0): 1 the
-// file is missing at every opening, 0 it holds the station's data (so the
-// opening changes nothing). range(1): 1 the opening's writes are applied
-// together as the programs do, 0 each at once.
+std::string Slurp(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Opens the dialog as a region button does, the driver ending it at once, so
+// the cost is loading, checking and writing back every field; and turn about
+// a floor write (folder flushed) of the bytes the opening leaves, so that
+// both meet the same load; counters give their medians and the ratio.
+// range(0): 1 the file is missing at every opening, 0 it holds the station's
+// data (the opening changes nothing). range(1): 1 the opening's writes are
+// applied together as the programs do, 0 each at once.
 template <class Dialog>
-void OpenDialogBench(benchmark::State& state) {
+void OpenAgainstFloorBench(benchmark::State& state) {
     TempFolder folder;
     const bool missing = state.range(0) != 0;
     Put("Quarnet.ini", SettingsFile(kRealistic));
@@ -228,21 +236,35 @@ void OpenDialogBench(benchmark::State& state) {
     BackendScope scope(backend);
     std::optional<ActionWrites> perAction;
     if (state.range(1) != 0) perAction.emplace();
+    std::vector<double> opens, floors;
+    std::string bytes;
     for (auto _ : state) {
         if (missing) ::unlink("Quarnet.ini");
-        Dialog dialog;
-        dialog.DoModal();
+        const double start = Seconds();
+        Dialog().DoModal();
+        const double middle = Seconds();
+        if (bytes.empty()) bytes = Slurp("Quarnet.ini");
+        const bool floored = FloorWrite("Floor.ini", bytes, true);
+        opens.push_back(middle - start);
+        floors.push_back(Seconds() - middle);
+        if (!floored) state.SkipWithError("write failed");
     }
+    if (opens.empty()) return;
+    state.counters["open_us"] = Median(opens) * 1e6;
+    state.counters["floor_us"] = Median(floors) * 1e6;
+    state.counters["ratio"] = Median(opens) / Median(floors);
 }
 
 BENCHMARK(WriteConfigBench)->Arg(kRealistic)->Arg(10'000)->Arg(1'000'000)->UseRealTime();
 BENCHMARK(ReadConfigBench)->Arg(kRealistic)->Arg(10'000)->Arg(1'000'000)->UseRealTime();
 BENCHMARK(DurableWriteFloorBench)->Args({kRealistic, 0})->Args({kRealistic, 1})->UseRealTime();
 BENCHMARK(WriteAgainstFloorBench)->Arg(0)->Arg(1)->UseRealTime();
-BENCHMARK_TEMPLATE(OpenDialogBench, CDlgGDQY)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
-BENCHMARK_TEMPLATE(OpenDialogBench, CDlg_FS_SD)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
-BENCHMARK_TEMPLATE(OpenDialogBench, CDlg_HB_ZJK)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
-BENCHMARK_TEMPLATE(OpenDialogBench, CDlg_ZJ_JH)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
+BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlgGDQY)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
+BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_FS_SD)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
+BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_HB_ZJK)
+    ->ArgsProduct({{1, 0}, {1, 0}})
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_ZJ_JH)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
 
 // The limit of a figure that is shown, not judged.
 constexpr double kForComparison = -1;
@@ -281,15 +303,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
         Ratio("ReadConfig per byte, 1 000 000 / 10 000 bytes", "ReadConfigBench/1000000/real_time",
               1e6, "ReadConfigBench/10000/real_time", 1e4, 1.0);
         // Against the floor that flushes the folder, as every replacement does.
-        const std::string floor = "DurableWriteFloorBench/0/1/real_time";
         for (const auto& [type, region] : kRegionDialogs) {
-            const std::string bench = std::string("OpenDialogBench<") + type + ">/";
+            const std::string bench = std::string("OpenAgainstFloorBench<") + type + ">/";
             for (const char* file : {"1", "0"}) {
                 const std::string what = std::string("opening ") + region +
                                          (file[0] == '1' ? ", no file" : ", stored data");
-                Ratio((what + " / floor").c_str(), bench + file + "/1/real_time", 1, floor, 1, 1.5);
-                Ratio((what + ", each write at once").c_str(), bench + file + "/0/real_time", 1,
-                      floor, 1, kForComparison);
+                Counter((what + " / floor").c_str(), bench + file + "/1/real_time", 1.5);
+                Counter((what + ", each write at once").c_str(), bench + file + "/0/real_time",
+                        kForComparison);
             }
         }
     }
