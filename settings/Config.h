@@ -16,7 +16,8 @@ inline constexpr std::size_t kConfigBufferSize = 1000;
 inline constexpr std::size_t kConfigValueMaxBytes = kConfigBufferSize - 1;
 
 // The stored value of `key`, at most 999 bytes and never half a GBK character;
-// empty when the file, the section or the key is missing.
+// empty when the file, the section or the key is missing. While a
+// ConfigBatchScope lives, the file is read with the batch's writes made.
 std::string ReadConfig(std::string key);
 
 // `value` as WriteConfig stores it: cut at a NUL byte (the profile functions
