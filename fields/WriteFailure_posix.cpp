@@ -7,8 +7,8 @@ namespace {
 
 std::string Reason(const WriteResult& result) {
     if (result.error == WriteError::InvalidKey) return "键名无效";
-    if (result.error == WriteError::Locked) return "文件正被其他程序占用";
-    switch (result.systemError) {
+    // Another writer kept the file to itself: told as a file in use.
+    switch (result.error == WriteError::Locked ? EBUSY : result.systemError) {
         case EACCES:
         case EPERM:
         case EROFS:
