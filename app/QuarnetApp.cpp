@@ -1,5 +1,6 @@
 #include "app/QuarnetApp.h"
 
+#include "fields/ActionWrites.h"
 #include "res/Resource.h"
 
 namespace quarnet {
@@ -16,12 +17,17 @@ constexpr EventEntry kMainDialogEvents[] = {
 
 CQuarnetDlg::CQuarnetDlg() : CDialogEx(IDD_QUARNET_DIALOG) {}
 
-bool CQuarnetDlg::OnInitDialog() { return CDialogEx::OnInitDialog(); }
+bool CQuarnetDlg::OnInitDialog() {
+    return CDialogEx::OnInitDialog();
+}
 
-std::span<const EventEntry> CQuarnetDlg::GetMessageMap() const { return kMainDialogEvents; }
+std::span<const EventEntry> CQuarnetDlg::GetMessageMap() const {
+    return kMainDialogEvents;
+}
 
 bool CQuarnetApp::InitInstance() {
     CWinApp::InitInstance();
+    ActionWrites writes;
     SetRegistryKey("Local AppWizard-Generated Applications");
     CQuarnetDlg dlg;
     m_pMainWnd = &dlg;

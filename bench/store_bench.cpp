@@ -1,8 +1,10 @@
 // What the settings store costs: WriteConfig and ReadConfig on a realistic
 // file (every key of the four dialogs), on 10 000 and on 1 000 000 bytes; the
 // floor of one durable write (open, write, fsync, close, rename of the same
-// bytes); and the whole opening of each regional dialog, headless. Prints the
-// ratios that matter at the end. Runs in a temporary folder.
+// bytes); and the whole opening of each regional dialog, headless, with its
+// writes in one replacement as the programs make them and, for comparison,
+// each applied at once. Prints the ratios that matter at the end. Runs in a
+// temporary folder.
 // Narrow literals here are GBK at run time, as the stored data is.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -12,12 +14,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "fields/ActionWrites.h"
 #include "platform/Dialog.h"
 #include "platform/Replay.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -207,31 +212,67 @@ void WriteAgainstFloorBench(benchmark::State& state) {
     state.counters["ratio"] = Median(writes) / Median(floors);
 }
 
-// Opens the dialog as a region button does; the driver ends it at once, so
-// the cost is loading, checking and writing back every field.
+std::string Slurp(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Opens the dialog as a region button does, the driver ending it at once, so
+// the cost is loading, checking and writing back every field; and turn about
+// a floor write (folder flushed) of the bytes the opening leaves, so that
+// both meet the same load; counters give their medians and the ratio.
+// range(0): 1 the file is missing at every opening, 0 it holds the station's
+// data (the opening changes nothing). range(1): 1 the opening's writes are
+// applied together as the programs do, 0 each at once.
 template <class Dialog>
-void OpenDialogBench(benchmark::State& state) {
+void OpenAgainstFloorBench(benchmark::State& state) {
     TempFolder folder;
+    const bool missing = state.range(0) != 0;
     Put("Quarnet.ini", SettingsFile(kRealistic));
     std::ostringstream messages;
     Transcript transcript(messages);
     HeadlessBackend backend(transcript);
     backend.SetDriver([](HeadlessWindow& window) { window.EndDialog(IDCANCEL); });
     BackendScope scope(backend);
+    std::optional<ActionWrites> perAction;
+    if (state.range(1) != 0) perAction.emplace();
+    std::vector<double> opens, floors;
+    std::string bytes;
     for (auto _ : state) {
-        Dialog dialog;
-        dialog.DoModal();
+        if (missing) ::unlink("Quarnet.ini");
+        const double start = Seconds();
+        Dialog().DoModal();
+        const double middle = Seconds();
+        if (bytes.empty()) bytes = Slurp("Quarnet.ini");
+        const bool floored = FloorWrite("Floor.ini", bytes, true);
+        opens.push_back(middle - start);
+        floors.push_back(Seconds() - middle);
+        if (!floored) state.SkipWithError("write failed");
     }
+    if (opens.empty()) return;
+    state.counters["open_us"] = Median(opens) * 1e6;
+    state.counters["floor_us"] = Median(floors) * 1e6;
+    state.counters["ratio"] = Median(opens) / Median(floors);
 }
 
 BENCHMARK(WriteConfigBench)->Arg(kRealistic)->Arg(10'000)->Arg(1'000'000)->UseRealTime();
 BENCHMARK(ReadConfigBench)->Arg(kRealistic)->Arg(10'000)->Arg(1'000'000)->UseRealTime();
 BENCHMARK(DurableWriteFloorBench)->Args({kRealistic, 0})->Args({kRealistic, 1})->UseRealTime();
 BENCHMARK(WriteAgainstFloorBench)->Arg(0)->Arg(1)->UseRealTime();
-BENCHMARK_TEMPLATE(OpenDialogBench, CDlgGDQY)->UseRealTime();
-BENCHMARK_TEMPLATE(OpenDialogBench, CDlg_FS_SD)->UseRealTime();
-BENCHMARK_TEMPLATE(OpenDialogBench, CDlg_HB_ZJK)->UseRealTime();
-BENCHMARK_TEMPLATE(OpenDialogBench, CDlg_ZJ_JH)->UseRealTime();
+BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlgGDQY)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
+BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_FS_SD)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
+BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_HB_ZJK)
+    ->ArgsProduct({{1, 0}, {1, 0}})
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_ZJ_JH)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
+
+// The limit of a figure that is shown, not judged.
+constexpr double kForComparison = -1;
+
+constexpr const char* kRegionDialogs[][2] = {{"CDlgGDQY", "Qingyuan"},
+                                             {"CDlg_FS_SD", "Foshan"},
+                                             {"CDlg_HB_ZJK", "Zhangjiakou"},
+                                             {"CDlg_ZJ_JH", "Jinhua"}};
 
 // ---------------------------------------------------------------- ratios
 
@@ -261,6 +302,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
               1.0);
         Ratio("ReadConfig per byte, 1 000 000 / 10 000 bytes", "ReadConfigBench/1000000/real_time",
               1e6, "ReadConfigBench/10000/real_time", 1e4, 1.0);
+        // Against the floor that flushes the folder, as every replacement does.
+        for (const auto& [type, region] : kRegionDialogs) {
+            const std::string bench = std::string("OpenAgainstFloorBench<") + type + ">/";
+            for (const char* file : {"1", "0"}) {
+                const std::string what = std::string("opening ") + region +
+                                         (file[0] == '1' ? ", no file" : ", stored data");
+                Counter((what + " / floor").c_str(), bench + file + "/1/real_time", 1.5);
+                Counter((what + ", each write at once").c_str(), bench + file + "/0/real_time",
+                        kForComparison);
+            }
+        }
     }
 
   private:
@@ -274,6 +326,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
     void Print(const char* what, double ratio, double limit) {
+        if (limit == kForComparison)
+            return (void)std::printf("  %-50s %6.2f  (for comparison)\n", what, ratio);
         std::printf("  %-50s %6.2f  (limit %.1f: %s)\n", what, ratio, limit,
                     ratio <= limit ? "within" : "EXCEEDED");
     }

@@ -46,7 +46,8 @@ constexpr Command kCommands[] = {
 
 void PrintUsage(std::ostream& out) {
     out << "Usage:\n";
-    for (const Command& c : kCommands) out << "  quarnet-cli " << c.name << ' ' << c.arguments << '\n';
+    for (const Command& c : kCommands)
+        out << "  quarnet-cli " << c.name << ' ' << c.arguments << '\n';
     out << "  quarnet-cli [COMMAND] --help\n";
 }
 
@@ -55,7 +56,8 @@ void PrintHelp() {
                  "window.\n\n";
     PrintUsage(std::cout);
     std::cout << '\n';
-    for (const Command& c : kCommands) std::cout << c.name << ' ' << c.arguments << '\n' << c.help << "\n\n";
+    for (const Command& c : kCommands)
+        std::cout << c.name << ' ' << c.arguments << '\n' << c.help << "\n\n";
 }
 
 int Replay(const std::vector<std::string>& args) {
@@ -102,7 +104,10 @@ int Set(const std::vector<std::string>& args) {
     }
     const WriteResult result = WriteConfig(args[0], *value);
     if (!result) {
-        std::cerr << "quarnet-cli: cannot write ./Quarnet.ini: " << std::system_category().message(result.systemError)
+        const std::string reason = result.error == WriteError::Locked
+                                       ? "another program kept it locked"
+                                       : std::system_category().message(result.systemError);
+        std::cerr << "quarnet-cli: cannot write ./Quarnet.ini: " << reason
                   << "; the file keeps its earlier content\n";
         return kFailure;
     }
@@ -122,7 +127,8 @@ int Main(const std::vector<std::string>& args) {
         if (args[0] != c.name) continue;
         std::vector<std::string> rest(args.begin() + 1, args.end());
         if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
-            std::cout << "Usage: quarnet-cli " << c.name << ' ' << c.arguments << "\n\n" << c.help << '\n';
+            std::cout << "Usage: quarnet-cli " << c.name << ' ' << c.arguments << "\n\n"
+                      << c.help << '\n';
             return 0;
         }
         if (rest.size() != c.argc) {

@@ -11,7 +11,9 @@ void CFieldDialog::ReportWrite(const WriteResult& result) {
     NoteWrite(result);
 }
 
-std::string GetItemString(CDialogEx& dialog, int id) { return dialog.GetWindowText(id); }
+std::string GetItemString(CDialogEx& dialog, int id) {
+    return dialog.GetWindowText(id);
+}
 
 void BindField(CFieldDialog& dialog, int id, std::string text, int flag) {
     dialog.SetWindowText(id, text);
@@ -23,7 +25,9 @@ bool MatchesPattern(const std::string& text, const std::string& pattern) {
 }
 
 void WriteField(CFieldDialog& dialog, std::string key, std::string value) {
-    dialog.ReportWrite(WriteConfig(std::move(key), std::move(value)));
+    const WriteResult result = WriteConfig(std::move(key), std::move(value));
+    // A collected write is reported when its batch is applied (ActionWrites).
+    if (!result || !CollectingConfigWrites()) dialog.ReportWrite(result);
 }
 
 }  // namespace quarnet

@@ -16,7 +16,7 @@ using FieldMap = std::map<std::int32_t, std::int32_t>;
 
 // A regional settings dialog: edit fields bound to settings keys.
 class CFieldDialog : public CDialogEx {
-public:
+  public:
     using CDialogEx::CDialogEx;
 
     FieldMap m_fieldMap;
@@ -27,7 +27,7 @@ public:
     // Records a write whose failure the caller has told the operator itself.
     void NoteWrite(const WriteResult& result) { writeFailing_ = !result; }
 
-private:
+  private:
     bool writeFailing_ = false;
 };
 
@@ -42,7 +42,8 @@ void BindField(CFieldDialog& dialog, int id, std::string text, int flag);
 // Whether the whole text matches the ECMAScript regular expression.
 bool MatchesPattern(const std::string& text, const std::string& pattern);
 
-// WriteConfig, with a failure reported to the operator (see ReportWrite).
+// WriteConfig, with a failure reported to the operator (see ReportWrite);
+// while writes are collected, when their batch is applied.
 void WriteField(CFieldDialog& dialog, std::string key, std::string value);
 
 // The operator's text for a failed write: that the settings were not saved,

@@ -16,7 +16,10 @@ void TriggerUpload(CFieldDialog& dialog, const char* refusal) {
             return;
         }
     }
-    const WriteResult written = WriteConfig("TriggerUploadFlag", "1");
+    // Applied before the message is chosen: success is never shown for a
+    // write that failed.
+    WriteResult written = WriteConfig("TriggerUploadFlag", "1");
+    if (written) written = ApplyConfigWrites();
     dialog.NoteWrite(written);
     if (written) {
         dialog.MessageBox(kTriggerSucceededMessage);
@@ -25,6 +28,8 @@ void TriggerUpload(CFieldDialog& dialog, const char* refusal) {
     }
 }
 
-void OnTriggerUpload(CFieldDialog& dialog) { TriggerUpload(dialog, kTriggerRefusedMessage); }
+void OnTriggerUpload(CFieldDialog& dialog) {
+    TriggerUpload(dialog, kTriggerRefusedMessage);
+}
 
 }  // namespace quarnet

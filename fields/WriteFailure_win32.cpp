@@ -26,7 +26,10 @@ std::string SystemWords(DWORD code) {
 
 std::string Reason(const WriteResult& result) {
     if (result.error == WriteError::InvalidKey) return "键名无效";
-    switch (static_cast<DWORD>(result.systemError)) {
+    // Another writer kept the file to itself: told as a file in use.
+    const DWORD error = result.error == WriteError::Locked ? ERROR_SHARING_VIOLATION
+                                                           : static_cast<DWORD>(result.systemError);
+    switch (error) {
         case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT:
         case ERROR_NETWORK_ACCESS_DENIED:

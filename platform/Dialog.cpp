@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/Action.h"
+
 namespace quarnet {
 namespace {
 
@@ -10,14 +12,15 @@ std::string applicationName;
 
 }  // namespace
 
-const char* const kCharacterRefusedMessage =
-    "输入的文字含有无法用GBK编码保存的字符，已拒绝输入。";
+const char* const kCharacterRefusedMessage = "输入的文字含有无法用GBK编码保存的字符，已拒绝输入。";
 
 BackendScope::BackendScope(Backend& backend) : previous_(activeBackend) {
     activeBackend = &backend;
 }
 
-BackendScope::~BackendScope() { activeBackend = previous_; }
+BackendScope::~BackendScope() {
+    activeBackend = previous_;
+}
 
 CDialogEx::CDialogEx(int resourceId) : resourceId_(resourceId) {}
 
@@ -26,28 +29,49 @@ CDialogEx::~CDialogEx() = default;
 int CDialogEx::DoModal() {
     const DialogResource* resource = FindDialogResource(resourceId_);
     if (activeBackend == nullptr || resource == nullptr) return -1;
+    ModalLoopScope loop;
     return activeBackend->RunModal(*this, *resource);
 }
 
-void CDialogEx::EndDialog(int result) { window().EndDialog(result); }
+void CDialogEx::EndDialog(int result) {
+    window().EndDialog(result);
+}
 
-std::string CDialogEx::GetWindowText(int id) const { return window().GetText(id); }
+std::string CDialogEx::GetWindowText(int id) const {
+    return window().GetText(id);
+}
 
-void CDialogEx::SetWindowText(int id, const std::string& text) { window().SetText(id, text); }
+void CDialogEx::SetWindowText(int id, const std::string& text) {
+    window().SetText(id, text);
+}
 
-void CDialogEx::MessageBox(const std::string& text) { window().ShowMessage(text); }
+bool CDialogEx::InitDialog() {
+    ActionScope action(this);
+    return OnInitDialog();
+}
+
+// What the operator is told must already be done: a box can stay open long.
+void CDialogEx::MessageBox(const std::string& text) {
+    SettleActions();
+    window().ShowMessage(text);
+}
 
 void CDialogEx::SetDateFormat(int id, const std::string& format) {
     window().SetDateFormat(id, format);
 }
 
-void CDialogEx::SetDate(int id, const CalendarDate& date) { window().SetDate(id, date); }
+void CDialogEx::SetDate(int id, const CalendarDate& date) {
+    window().SetDate(id, date);
+}
 
-CalendarDate CDialogEx::GetDate(int id) const { return window().GetDate(id); }
+CalendarDate CDialogEx::GetDate(int id) const {
+    return window().GetDate(id);
+}
 
 bool CDialogEx::Dispatch(Notify code, int id) {
     for (const EventEntry& entry : GetMessageMap()) {
         if (entry.code == code && entry.id == id) {
+            ActionScope action(this);
             entry.handler(*this);
             return true;
         }
@@ -56,6 +80,7 @@ bool CDialogEx::Dispatch(Notify code, int id) {
 }
 
 void CDialogEx::Command(int id) {
+    ActionScope action(this);
     if (Dispatch(Notify::BnClicked, id)) return;
     if (id == IDOK || id == IDCANCEL) EndDialog(id);
 }
@@ -73,6 +98,8 @@ void SetApplicationName(const std::string& programPath) {
     applicationName = name;
 }
 
-const std::string& ApplicationName() { return applicationName; }
+const std::string& ApplicationName() {
+    return applicationName;
+}
 
 }  // namespace quarnet

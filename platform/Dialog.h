@@ -52,7 +52,7 @@ struct CalendarDate {
 
 // A running dialog's window, as a back end provides it. All text is GBK.
 class DialogWindow {
-public:
+  public:
     virtual ~DialogWindow() = default;
     virtual bool HasControl(int id) const = 0;
     // Whole window text; a date picker gives its displayed text.
@@ -74,25 +74,25 @@ public:
 // until EndDialog. Returns the EndDialog result, or -1 when the dialog could
 // not be created.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual int RunModal(CDialogEx& dialog, const DialogResource& resource) = 0;
 };
 
 // Makes a back end the one that DoModal uses for as long as the scope lives.
 class BackendScope {
-public:
+  public:
     explicit BackendScope(Backend& backend);
     ~BackendScope();
     BackendScope(const BackendScope&) = delete;
     BackendScope& operator=(const BackendScope&) = delete;
 
-private:
+  private:
     Backend* previous_;
 };
 
 class CDialogEx {
-public:
+  public:
     explicit CDialogEx(int resourceId);
     virtual ~CDialogEx();
     CDialogEx(const CDialogEx&) = delete;
@@ -102,6 +102,9 @@ public:
     // that is active now (disabled meanwhile).
     int DoModal();
     virtual bool OnInitDialog() { return true; }
+    // Back ends call this, not OnInitDialog: the opening is one operator
+    // action, whose writes are applied together.
+    bool InitDialog();
     virtual std::span<const EventEntry> GetMessageMap() const { return {}; }
 
     int ResourceId() const { return resourceId_; }
@@ -115,7 +118,8 @@ public:
     CalendarDate GetDate(int id) const;
 
     // Back ends call this for every notification; runs the first handler of
-    // the event table for (code, id). Returns whether one ran.
+    // the event table for (code, id) as an operator action (see Action.h).
+    // Returns whether one ran.
     bool Dispatch(Notify code, int id);
     // A button press or command (Esc is IDCANCEL, the default OK command
     // IDOK): its click handler, or for IDOK and IDCANCEL without one, the
@@ -126,7 +130,7 @@ public:
     void Attach(DialogWindow* window) { window_ = window; }
     DialogWindow* Window() const { return window_; }
 
-private:
+  private:
     DialogWindow& window() const;
 
     int resourceId_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "settings/Profile.h"
 
@@ -15,7 +16,8 @@ inline constexpr std::size_t kConfigBufferSize = 1000;
 inline constexpr std::size_t kConfigValueMaxBytes = kConfigBufferSize - 1;
 
 // The stored value of `key`, at most 999 bytes and never half a GBK character;
-// empty when the file, the section or the key is missing.
+// empty when the file, the section or the key is missing. While a
+// ConfigBatchScope lives, the file is read with the batch's writes made.
 std::string ReadConfig(std::string key);
 
 // `value` as WriteConfig stores it: cut at a NUL byte (the profile functions
@@ -28,6 +30,76 @@ std::string StorableValue(std::string value);
 // character boundary). The file is replaced atomically; on failure it keeps
 // its earlier content and the result says why: InvalidKey (see
 // IsValidProfileKey) with nothing written, else as WriteProfileString.
+// While a ConfigBatchScope lives, the write is collected in its batch instead
+// (only InvalidKey can be the result then).
 WriteResult WriteConfig(std::string key, std::string value);
+
+// A key whose value, as ReadConfig gives it, a batch would change.
+struct ConfigChange {
+    std::string key;  // as the batch first wrote it
+    std::string before;
+    std::string after;
+    friend bool operator==(const ConfigChange&, const ConfigChange&) = default;
+};
+
+// Key writes collected in order and applied together, as one replacement of
+// the settings file: the writes of one operator action.
+class ConfigBatch {
+  public:
+    // A dry run collects and lists its changes but never writes the file.
+    enum class Mode { Apply, DryRun };
+    explicit ConfigBatch(Mode mode = Mode::Apply, std::string path = kSettingsFile);
+
+    // Collects key = StorableValue(value); InvalidKey, nothing collected, for
+    // a key that fails IsValidProfileKey.
+    WriteResult Write(std::string key, std::string value);
+    // ReadConfig of the file as it is now with the collected writes made.
+    std::string Read(const std::string& key) const;
+    bool Empty() const { return writes_.empty(); }
+    // `file`'s bytes with the collected writes made to them, in order.
+    std::string EditedBytes(std::string_view file) const;
+    // Against the file as it is now: every key the writes would change.
+    std::vector<ConfigChange> Changes() const;
+    // Makes the collected writes to the file as it is then, under the
+    // writers' lock (EditProfileFile), and forgets them, whether or not that
+    // succeeded: a failed batch leaves the file as it was. A dry run keeps
+    // them, writes nothing and succeeds.
+    WriteResult Apply();
+
+  private:
+    struct KeyWrite {
+        std::string key;
+        std::string value;
+    };
+    std::string CurrentBytes() const;
+    KeyWrite* Find(std::string_view key);
+
+    Mode mode_;
+    std::string path_;
+    std::vector<KeyWrite> writes_;
+};
+
+// While it lives, WriteConfig collects into `batch` and ReadConfig reads the
+// file with the batch's writes made. Scopes nest; the innermost one counts.
+class ConfigBatchScope {
+  public:
+    explicit ConfigBatchScope(ConfigBatch& batch);
+    ~ConfigBatchScope();
+    ConfigBatchScope(const ConfigBatchScope&) = delete;
+    ConfigBatchScope& operator=(const ConfigBatchScope&) = delete;
+
+  private:
+    ConfigBatch* previous_;
+};
+
+// Whether WriteConfig collects into a batch now.
+bool CollectingConfigWrites();
+
+// Whether the batch that WriteConfig collects into now holds writes.
+bool PendingConfigWrites();
+
+// Applies the batch that WriteConfig collects into now (ConfigBatch::Apply);
+// succeeds at once when there is none.
+WriteResult ApplyConfigWrites();
 
 }  // namespace quarnet

@@ -16,9 +16,11 @@ using Text = std::basic_string<C>;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::size_t kUtf16BomUnits = 1;
 
+// What the monitoring system's reader trims around names and values: space,
+// tab, vertical tab, form feed and the old end-of-file mark ^Z.
 template <class C>
 bool IsBlank(C c) {
-    return c == C(' ') || c == C('\t');
+    return c == C(' ') || c == C('\t') || c == C('\v') || c == C('\f') || c == C('\x1A');
 }
 
 template <class C>
@@ -53,13 +55,30 @@ View<C> TextOf(View<C> text, const Line& line) {
     return text.substr(line.begin, line.end - line.begin);
 }
 
+// A GBK trail byte may look like an ASCII letter or ']'; it is no character
+// of its own. In UTF-8 and UTF-16 every ASCII unit is one.
+std::size_t CharLength(View<char> s, std::size_t at, bool gbk) {
+    return gbk && GbkPrefixLength(s.substr(at, 2), 1) == 0 ? 2 : 1;
+}
+
+std::size_t CharLength(View<char16_t>, std::size_t, bool) {
+    return 1;
+}
+
+// A header as the monitoring system's reader takes it: the line opens with
+// '['; the name runs to the line's last ']' (what follows is ignored) and
+// loses its blanks at both ends. "[ Config ]" and "[Config] x" are Config,
+// "[Config]x]" is "Config]x"; a line without ']' is no header.
 template <class C>
-std::optional<View<C>> SectionName(View<C> line) {
+std::optional<View<C>> SectionName(View<C> line, bool gbk) {
     line = Trim(line);
     if (line.empty() || line.front() != C('[')) return std::nullopt;
-    const std::size_t close = line.find(C(']'));
+    std::size_t close = View<C>::npos;
+    for (std::size_t at = 1; at < line.size(); at += CharLength(line, at, gbk)) {
+        if (line[at] == C(']')) close = at;
+    }
     if (close == View<C>::npos) return std::nullopt;
-    return line.substr(1, close - 1);
+    return Trim(line.substr(1, close - 1));
 }
 
 // Lines opening with '[' are never keys, even when the ']' is missing. A line
@@ -77,20 +96,11 @@ C FoldAscii(C c) {
     return c >= C('a') && c <= C('z') ? C(c - C('a') + C('A')) : c;
 }
 
-// A GBK trail byte may look like an ASCII letter; it must not be folded.
-std::size_t CharLength(View<char> s, std::size_t at) {
-    return GbkPrefixLength(s.substr(at, 2), 1) == 0 ? 2 : 1;
-}
-
-std::size_t CharLength(View<char16_t>, std::size_t) {
-    return 1;
-}
-
 template <class C>
-bool NamesEqual(View<C> a, View<C> b) {
+bool NamesEqual(View<C> a, View<C> b, bool gbk) {
     if (a.size() != b.size()) return false;
     for (std::size_t at = 0; at < a.size();) {
-        const std::size_t n = CharLength(a, at);
+        const std::size_t n = CharLength(a, at, gbk);
         const bool same =
             n == 1 ? FoldAscii(a[at]) == FoldAscii(b[at]) : a.substr(at, n) == b.substr(at, n);
         if (!same) return false;
@@ -103,10 +113,12 @@ bool NamesEqual(View<C> a, View<C> b) {
 // first matching key line, and its last non-blank line (its header at least).
 template <class C>
 struct Place {
-    Place(View<C> wantedSection, View<C> wantedKey) : section(wantedSection), key(wantedKey) {}
+    Place(View<C> wantedSection, View<C> wantedKey, bool gbkText)
+        : section(wantedSection), key(wantedKey), gbk(gbkText) {}
 
     View<C> section;
     View<C> key;
+    bool gbk;
     bool sectionFound = false;
     std::optional<Line> keyLine;
     Line lastNonBlank;
@@ -114,25 +126,25 @@ struct Place {
     // False once the section found has ended.
     bool Visit(View<C> text, const Line& line) {
         const View<C> content = TextOf(text, line);
-        if (auto name = SectionName(content)) return EnterSection(*name, line);
+        if (auto name = SectionName(content, gbk)) return EnterSection(*name, line);
         if (!sectionFound) return true;
         if (!Trim(content).empty()) lastNonBlank = line;
         auto name = KeyName(content);
-        if (!keyLine && name && NamesEqual(*name, key)) keyLine = line;
+        if (!keyLine && name && NamesEqual(*name, key, gbk)) keyLine = line;
         return true;
     }
 
     bool EnterSection(View<C> name, const Line& line) {
         if (sectionFound) return false;
-        sectionFound = NamesEqual(name, section);
+        sectionFound = NamesEqual(name, section, gbk);
         lastNonBlank = line;
         return true;
     }
 };
 
 template <class C>
-Place<C> Locate(View<C> text, std::size_t start, View<C> section, View<C> key) {
-    Place<C> place(section, key);
+Place<C> Locate(View<C> text, std::size_t start, bool gbk, View<C> section, View<C> key) {
+    Place<C> place(section, key, gbk);
     for (std::size_t at = start; at < text.size();) {
         const Line line = LineAt(text, at);
         if (!place.Visit(text, line)) break;
@@ -150,8 +162,8 @@ View<C> Unquote(View<C> value) {
 }
 
 template <class C>
-View<C> FindValue(View<C> text, std::size_t start, View<C> section, View<C> key) {
-    const Place<C> place = Locate(text, start, section, key);
+View<C> FindValue(View<C> text, std::size_t start, bool gbk, View<C> section, View<C> key) {
+    const Place<C> place = Locate(text, start, gbk, section, key);
     if (!place.keyLine) return {};
     const View<C> line = TextOf(text, *place.keyLine);
     const std::size_t equals = line.find(C('='));
@@ -197,8 +209,9 @@ Text<C> AppendSection(View<C> text, std::size_t start, View<C> section, Text<C> 
 }
 
 template <class C>
-Text<C> WriteValue(View<C> text, std::size_t start, View<C> section, View<C> key, View<C> value) {
-    const Place<C> place = Locate(text, start, section, key);
+Text<C> WriteValue(View<C> text, std::size_t start, bool gbk, View<C> section, View<C> key,
+                   View<C> value) {
+    const Place<C> place = Locate(text, start, gbk, section, key);
     if (place.keyLine) return ReplaceKeyLine(text, *place.keyLine, value);
     if (place.sectionFound) return InsertAfter<C>(text, place.lastNonBlank, KeyLine(key, value));
     return AppendSection(text, start, section, KeyLine(key, value));
@@ -268,22 +281,22 @@ std::string StoredValueAsGbk(std::string_view file, std::string_view section,
     if (HasUtf16Bom(file)) {
         const std::u16string units = DecodeUtf16Le(file);
         const std::u16string_view value =
-            FindValue<char16_t>(units, kUtf16BomUnits, GbkToUtf16(section), GbkToUtf16(key));
+            FindValue<char16_t>(units, kUtf16BomUnits, false, GbkToUtf16(section), GbkToUtf16(key));
         return ToGbkLossy(value, Utf16ToGbk, Utf16CharLength);
     }
     if (HasUtf8Bom(file)) {
         const std::string_view value =
-            FindValue<char>(file, kUtf8Bom.size(), GbkToUtf8(section), GbkToUtf8(key));
+            FindValue<char>(file, kUtf8Bom.size(), false, GbkToUtf8(section), GbkToUtf8(key));
         return ToGbkLossy(value, Utf8ToGbk, Utf8CharLength);
     }
-    return std::string(FindValue(file, 0, section, key));
+    return std::string(FindValue(file, 0, true, section, key));
 }
 
 std::string WriteUtf16(std::string_view file, std::string_view section, std::string_view key,
                        std::string_view value) {
     const std::u16string units = DecodeUtf16Le(file);
-    const std::u16string written = WriteValue<char16_t>(units, kUtf16BomUnits, GbkToUtf16(section),
-                                                        GbkToUtf16(key), GbkToUtf16(value));
+    const std::u16string written = WriteValue<char16_t>(
+        units, kUtf16BomUnits, false, GbkToUtf16(section), GbkToUtf16(key), GbkToUtf16(value));
     return EncodeUtf16Le(written).append(file.substr(units.size() * 2));
 }
 
@@ -301,10 +314,10 @@ std::string ProfileWrite(std::string_view file, std::string_view section, std::s
                          std::string_view value) {
     if (HasUtf16Bom(file)) return WriteUtf16(file, section, key, value);
     if (HasUtf8Bom(file)) {
-        return WriteValue<char>(file, kUtf8Bom.size(), GbkToUtf8(section), GbkToUtf8(key),
+        return WriteValue<char>(file, kUtf8Bom.size(), false, GbkToUtf8(section), GbkToUtf8(key),
                                 GbkToUtf8(value));
     }
-    return WriteValue(file, 0, section, key, value);
+    return WriteValue(file, 0, true, section, key, value);
 }
 
 bool IsValidProfileKey(std::string_view key) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,12 +14,13 @@ namespace quarnet {
 
 enum class WriteError {
     None,
-    InvalidKey,     // the key fails IsValidProfileKey
-    Read,           // the existing file could not be read
-    Create,         // the temporary file could not be created (folder not writable)
-    Write,          // writing or flushing the new content failed (disk full)
-    Replace,        // the new file could not replace the old one
-    NotDurable,     // the new content is in place, but flushing its folder failed
+    InvalidKey,  // the key fails IsValidProfileKey
+    Read,        // the existing file could not be read
+    Create,      // the temporary file could not be created (folder not writable)
+    Write,       // writing or flushing the new content failed (disk full)
+    Replace,     // the new file could not replace the old one
+    NotDurable,  // the new content is in place, but flushing its folder failed
+    Locked,      // another writer held the writers' lock for too long
 };
 
 struct WriteResult {
@@ -59,7 +62,25 @@ bool IsValidProfileKey(std::string_view key);
 std::string ReadProfileString(const std::string& path, std::string_view section,
                               std::string_view key, std::size_t bufferSize);
 
-// Writes section/key = value into the file at `path` atomically and durably:
+// The bytes of the file at `path`; nullopt when it is missing or unreadable.
+std::optional<std::string> ReadProfileFile(const std::string& path);
+
+// How long a writer waits for another to finish before giving up (Locked).
+inline constexpr int kProfileLockMilliseconds = 2000;
+
+// Makes `edit` of the file at `path` as one atomic, durable replacement, with
+// no update lost between writers that use this function: under a lock that
+// they all take (held only for this call, released by the system if the
+// holder dies, no file of its own), the file is read afresh, `edit` turns its
+// bytes (empty for a missing file) into the new ones, and the file is
+// replaced only when they differ. Nothing is written, and the modification
+// time stays, when they are equal. Errors as WriteProfileString, and Locked
+// when the lock cannot be had within kProfileLockMilliseconds.
+WriteResult EditProfileFile(const std::string& path,
+                            const std::function<std::string(std::string_view)>& edit);
+
+// Writes section/key = value into the file at `path` atomically and durably
+// (EditProfileFile):
 // new content in a temporary file beside it, flushed, given the old file's
 // permissions (a new file those that umask allows), renamed over it, the
 // folder flushed. A symbolic link (or a chain of them) is followed and stays a

@@ -1,8 +1,11 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -21,7 +24,7 @@ WriteResult Failure(WriteError error, int systemError = errno) {
 }
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd = -1) : fd_(fd) {}
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
@@ -29,9 +32,13 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
+    void Reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
     bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
-private:
+  private:
     int fd_;
 };
 
@@ -97,6 +104,7 @@ mode_t NewFileMode() {
 }
 
 struct Existing {
+    bool present = false;
     std::string bytes;
     mode_t mode = 0;
 };
@@ -110,6 +118,7 @@ WriteResult LoadExisting(const std::string& path, Existing& existing) {
     }
     struct stat st;
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return Failure(WriteError::Read);
+    existing.present = true;
     existing.mode = st.st_mode & 07777;
     if (!ReadAll(fd.get(), existing.bytes)) return Failure(WriteError::Read);
     return {};
@@ -123,7 +132,7 @@ bool SyncDirectory(const std::string& directory) {
 // A hidden file beside the target, removed again unless it was renamed over
 // the target.
 class TempFile {
-public:
+  public:
     explicit TempFile(const std::string& target)
         : path_(DirectoryOf(target) + "/." + BaseNameOf(target) + ".XXXXXX"),
           fd_(::mkostemp(path_.data(), O_CLOEXEC)),
@@ -146,7 +155,7 @@ public:
         return renamed_;
     }
 
-private:
+  private:
     std::string path_;
     Fd fd_;
     bool created_;
@@ -162,24 +171,66 @@ WriteResult Replace(const std::string& target, std::string_view bytes, mode_t mo
     return {};
 }
 
+long long MonotonicNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+// Our writers exclude each other with a lock on the folder that holds the
+// file: it leaves no file of its own beside it, and the system drops it when
+// its holder dies. Polled, because flock cannot wait with a time limit.
+WriteResult LockFolder(const std::string& target, Fd& folder) {
+    folder.Reset(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) return Failure(WriteError::Create);
+    const long long deadline = MonotonicNs() + kProfileLockMilliseconds * 1'000'000LL;
+    long pauseNs = 200'000;
+    while (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
+        // A file system without locks (some network shares): written as
+        // before there were any, rather than not at all.
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return {};
+        if (errno != EWOULDBLOCK && errno != EINTR) return Failure(WriteError::Read);
+        if (MonotonicNs() >= deadline) return Failure(WriteError::Locked, EWOULDBLOCK);
+        const timespec pause{0, pauseNs};
+        ::nanosleep(&pause, nullptr);
+        pauseNs = std::min(pauseNs * 2, 5'000'000L);
+    }
+    return {};
+}
+
 }  // namespace
+
+std::optional<std::string> ReadProfileFile(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    std::string bytes;
+    if (fd.get() < 0 || !ReadAll(fd.get(), bytes)) return std::nullopt;
+    return bytes;
+}
+
+WriteResult EditProfileFile(const std::string& path,
+                            const std::function<std::string(std::string_view)>& edit) {
+    std::string target = path;
+    if (!ResolveLinks(target)) return Failure(WriteError::Read);
+    Fd folder;
+    if (WriteResult locked = LockFolder(target, folder); !locked) return locked;
+    Existing existing;
+    if (WriteResult loaded = LoadExisting(target, existing); !loaded) return loaded;
+    std::string bytes = edit(existing.bytes);
+    if (existing.present && bytes == existing.bytes) return {};
+    return Replace(target, bytes, existing.mode);
+}
 
 std::string ReadProfileString(const std::string& path, std::string_view section,
                               std::string_view key, std::size_t bufferSize) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    std::string bytes;
-    if (fd.get() < 0 || !ReadAll(fd.get(), bytes)) return {};
-    return ProfileRead(bytes, section, key, bufferSize);
+    const std::optional<std::string> bytes = ReadProfileFile(path);
+    return bytes ? ProfileRead(*bytes, section, key, bufferSize) : std::string();
 }
 
 WriteResult WriteProfileString(const std::string& path, std::string_view section,
                                std::string_view key, std::string_view value) {
     if (!IsValidProfileKey(key)) return Failure(WriteError::InvalidKey, 0);
-    std::string target = path;
-    if (!ResolveLinks(target)) return Failure(WriteError::Read);
-    Existing existing;
-    if (WriteResult loaded = LoadExisting(target, existing); !loaded) return loaded;
-    return Replace(target, ProfileWrite(existing.bytes, section, key, value), existing.mode);
+    return EditProfileFile(
+        path, [&](std::string_view file) { return ProfileWrite(file, section, key, value); });
 }
 
 }  // namespace quarnet

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -235,22 +236,90 @@ WriteResult Replace(const Existing& existing, std::string_view bytes) {
     return ReplaceWithRetry(temp, existing);
 }
 
+// The path that names the file however it is reached: links followed (of the
+// file when it exists, else of its folder), without the "\\?\" prefix, in
+// upper case as the file system does not tell case apart.
+std::wstring CanonicalPath(const std::wstring& path) {
+    std::wstring canonical;
+    if (Handle file = OpenForReading(path); file.valid()) {
+        canonical = FinalPath(file.get(), path);
+    } else {
+        Handle folder(CreateFileW(DirectoryOf(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        canonical = folder.valid()
+                        ? FinalPath(folder.get(), DirectoryOf(path)) + L"\\" + BaseNameOf(path)
+                        : path;
+    }
+    if (canonical.starts_with(L"\\\\?\\")) canonical.erase(0, 4);
+    CharUpperBuffW(canonical.data(), static_cast<DWORD>(canonical.size()));
+    return canonical;
+}
+
+// Our writers exclude each other with a mutex named after the file: no file
+// of its own, and the system hands it on when its holder dies (abandoned).
+// Kernel object names allow no backslash, hence the hash.
+class WritersLock {
+  public:
+    explicit WritersLock(const std::wstring& path) {
+        std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+        for (const wchar_t c : CanonicalPath(path)) hash = (hash ^ c) * 1099511628211ull;
+        std::wstring name = L"Local\\Quarnet.ini-writers-";
+        for (int shift = 60; shift >= 0; shift -= 4)
+            name += L"0123456789abcdef"[(hash >> shift) & 15];
+        mutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
+    }
+    ~WritersLock() {
+        if (owned_) ReleaseMutex(mutex_);
+        if (mutex_ != nullptr) CloseHandle(mutex_);
+    }
+    WritersLock(const WritersLock&) = delete;
+    WritersLock& operator=(const WritersLock&) = delete;
+
+    WriteResult Acquire() {
+        if (mutex_ == nullptr) return Failure(WriteError::Create);
+        const DWORD waited = WaitForSingleObject(mutex_, kProfileLockMilliseconds);
+        owned_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+        if (owned_) return {};
+        return Failure(WriteError::Locked, waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : GetLastError());
+    }
+
+  private:
+    HANDLE mutex_ = nullptr;
+    bool owned_ = false;
+};
+
 }  // namespace
+
+std::optional<std::string> ReadProfileFile(const std::string& path) {
+    Handle file = OpenForReading(WidePath(path));
+    std::string bytes;
+    if (!file.valid() || !ReadAll(file.get(), bytes)) return std::nullopt;
+    return bytes;
+}
 
 std::string ReadProfileString(const std::string& path, std::string_view section,
                               std::string_view key, std::size_t bufferSize) {
-    Handle file = OpenForReading(WidePath(path));
-    std::string bytes;
-    if (!file.valid() || !ReadAll(file.get(), bytes)) return {};
-    return ProfileRead(bytes, section, key, bufferSize);
+    const std::optional<std::string> bytes = ReadProfileFile(path);
+    return bytes ? ProfileRead(*bytes, section, key, bufferSize) : std::string();
+}
+
+WriteResult EditProfileFile(const std::string& path,
+                            const std::function<std::string(std::string_view)>& edit) {
+    const std::wstring wide = WidePath(path);
+    WritersLock lock(wide);
+    if (WriteResult locked = lock.Acquire(); !locked) return locked;
+    Existing existing;
+    if (WriteResult loaded = LoadExisting(wide, existing); !loaded) return loaded;
+    const std::string bytes = edit(existing.bytes);
+    if (existing.present && bytes == existing.bytes) return {};
+    return Replace(existing, bytes);
 }
 
 WriteResult WriteProfileString(const std::string& path, std::string_view section,
                                std::string_view key, std::string_view value) {
     if (!IsValidProfileKey(key)) return Failure(WriteError::InvalidKey, 0);
-    Existing existing;
-    if (WriteResult loaded = LoadExisting(WidePath(path), existing); !loaded) return loaded;
-    return Replace(existing, ProfileWrite(existing.bytes, section, key, value));
+    return EditProfileFile(
+        path, [&](std::string_view file) { return ProfileWrite(file, section, key, value); });
 }
 
 }  // namespace quarnet

@@ -8,11 +8,13 @@
 namespace quarnet {
 namespace {
 
-bool IsAsciiDigit(std::string_view c) { return c.size() == 1 && c[0] >= '0' && c[0] <= '9'; }
+bool IsAsciiDigit(std::string_view c) {
+    return c.size() == 1 && c[0] >= '0' && c[0] <= '9';
+}
 
 // Ends the modal run's bookkeeping however the run ends, a replay error too.
 class StackEntry {
-public:
+  public:
     StackEntry(std::vector<HeadlessWindow*>& stack, HeadlessWindow& window) : stack_(stack) {
         stack_.push_back(&window);
         window.Dialog().Attach(&window);
@@ -24,7 +26,7 @@ public:
     StackEntry(const StackEntry&) = delete;
     StackEntry& operator=(const StackEntry&) = delete;
 
-private:
+  private:
     std::vector<HeadlessWindow*>& stack_;
 };
 
@@ -35,7 +37,8 @@ HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, CDialogEx& dialog,
     : backend_(backend), dialog_(dialog), resource_(resource) {
     for (const ControlDef& def : resource.controls) {
         if (def.id == kNoId || controls_.count(def.id)) continue;
-        controls_.emplace(def.id, Control{&def, def.text ? def.text : "", "M/d/yyyy", LocalToday()});
+        controls_.emplace(def.id,
+                          Control{&def, def.text ? def.text : "", "M/d/yyyy", LocalToday()});
     }
 }
 
@@ -49,7 +52,9 @@ const HeadlessWindow::Control& HeadlessWindow::control(int id) const {
     return const_cast<HeadlessWindow*>(this)->control(id);
 }
 
-bool HeadlessWindow::HasControl(int id) const { return controls_.count(id) != 0; }
+bool HeadlessWindow::HasControl(int id) const {
+    return controls_.count(id) != 0;
+}
 
 std::string HeadlessWindow::GetText(int id) const {
     const Control& c = control(id);
@@ -63,15 +68,21 @@ void HeadlessWindow::SetText(int id, const std::string& text) {
     if (IsEdit(*c.def) && !IsMultiLine(*c.def)) dialog_.Dispatch(Notify::EnChange, id);
 }
 
-void HeadlessWindow::ShowMessage(const std::string& text) { backend_.Messages().Message(text); }
+void HeadlessWindow::ShowMessage(const std::string& text) {
+    backend_.Messages().Message(text);
+}
 
 void HeadlessWindow::SetDateFormat(int id, const std::string& format) {
     control(id).format = format;
 }
 
-void HeadlessWindow::SetDate(int id, const CalendarDate& date) { control(id).date = date; }
+void HeadlessWindow::SetDate(int id, const CalendarDate& date) {
+    control(id).date = date;
+}
 
-CalendarDate HeadlessWindow::GetDate(int id) const { return control(id).date; }
+CalendarDate HeadlessWindow::GetDate(int id) const {
+    return control(id).date;
+}
 
 void HeadlessWindow::EndDialog(int result) {
     open_ = false;
@@ -100,7 +111,9 @@ std::optional<std::string> HeadlessWindow::Accept(std::string_view utf8) {
     return gbk;
 }
 
-void HeadlessWindow::Edited(int id) { dialog_.Dispatch(Notify::EnChange, id); }
+void HeadlessWindow::Edited(int id) {
+    dialog_.Dispatch(Notify::EnChange, id);
+}
 
 void HeadlessWindow::TypeChar(int id, std::string_view utf8Char) {
     Control& c = control(id);
@@ -137,7 +150,9 @@ void HeadlessWindow::Enter(int id) {
     Edited(id);
 }
 
-void HeadlessWindow::Click(int id) { dialog_.Command(id); }
+void HeadlessWindow::Click(int id) {
+    dialog_.Command(id);
+}
 
 void HeadlessWindow::PickDate(int id, const CalendarDate& date) {
     control(id).date = date;
@@ -147,7 +162,7 @@ void HeadlessWindow::PickDate(int id, const CalendarDate& date) {
 int HeadlessBackend::RunModal(CDialogEx& dialog, const DialogResource& resource) {
     HeadlessWindow window(*this, dialog, resource);
     StackEntry entry(stack_, window);
-    if (dialog.OnInitDialog() && window.IsOpen()) window.FocusFirstTabStop();
+    if (dialog.InitDialog() && window.IsOpen()) window.FocusFirstTabStop();
     if (window.IsOpen() && driver_) driver_(window);
     return window.Result();
 }
@@ -156,11 +171,17 @@ const DialogResource* HeadlessBackend::OpenRegion() const {
     return stack_.size() >= 2 ? &stack_.back()->Resource() : nullptr;
 }
 
-void HeadlessBackend::PressMainButton(int id) { stack_.front()->Click(id); }
+void HeadlessBackend::PressMainButton(int id) {
+    stack_.front()->Click(id);
+}
 
-void HeadlessBackend::CloseRegion() { Top().Dialog().Command(IDCANCEL); }
+void HeadlessBackend::CloseRegion() {
+    Top().Dialog().Command(IDCANCEL);
+}
 
-void HeadlessBackend::CloseMain() { stack_.front()->Dialog().Command(IDCANCEL); }
+void HeadlessBackend::CloseMain() {
+    stack_.front()->Dialog().Command(IDCANCEL);
+}
 
 void PlayHeadless(ReplayScript& script, Transcript& transcript,
                   const std::function<void()>& runApplication) {

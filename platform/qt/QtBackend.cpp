@@ -47,7 +47,7 @@ int QtBackend::RunModal(CDialogEx& dialog, const DialogResource& resource) {
     // Boxes that OnInitDialog shows stand over the place the window will take.
     window.PlaceOverOwner();
     OpenWindow open(windows_, window);
-    if (dialog.OnInitDialog() && !window.Ended()) window.FocusFirstTabStop();
+    if (dialog.InitDialog() && !window.Ended()) window.FocusFirstTabStop();
     if (window.Ended()) return window.Result();
     if (observer_ != nullptr) observer_->ModalStarting(window);
     window.exec();

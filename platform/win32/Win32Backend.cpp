@@ -297,7 +297,7 @@ bool Win32Window::Initialize(HWND hwnd) {
     hwnd_ = hwnd;
     SubclassEdits();
     SetIcons();
-    const bool focusFirstTabStop = dialog_.OnInitDialog();
+    const bool focusFirstTabStop = dialog_.InitDialog();
     backend_.PostStep();
     return focusFirstTabStop;
 }

@@ -115,9 +115,17 @@ std::vector<Line> Lines(std::u16string_view units) {
     return lines;
 }
 
-std::u16string_view Trim(std::u16string_view s) {
-    while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.remove_suffix(1);
+// The blanks that the monitoring system's reader trims around names and
+// values: space, tab, vertical tab, form feed, ^Z.
+template <class C>
+bool IsBlank(C c) {
+    return c == C(' ') || c == C('\t') || c == C('\v') || c == C('\f') || c == C('\x1A');
+}
+
+template <class C>
+std::basic_string_view<C> Trim(std::basic_string_view<C> s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 
@@ -134,7 +142,7 @@ bool SameIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
 
 // The key as it stood on a line that holds it, else nullopt.
 std::optional<std::u16string> KeyOn(const Line& line, std::u16string_view key) {
-    const std::u16string_view text = Trim(line.text);
+    const std::u16string_view text = Trim(std::u16string_view(line.text));
     // A line without '=' is a key without a value.
     if (text.empty() || text[0] == u';' || text[0] == u'[') return std::nullopt;
     const std::u16string_view name = Trim(text.substr(0, text.find(u'=')));
@@ -196,8 +204,7 @@ bool OnlyKeyLineChanged(const Input& in, const std::string& out) {
 // ------------------------------------------------- what a read then gives
 
 std::string Unquoted(std::string_view v) {
-    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+    v = Trim(v);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
         v = v.substr(1, v.size() - 2);
     }

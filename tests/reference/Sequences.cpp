@@ -185,8 +185,32 @@ class StartFile {
         if (!text_.empty() && text_.back() == '\r') text_.pop_back();
     }
 
+    // Headers people and tools write: blanks inside the brackets, text after
+    // them, a ']' inside the name, none at all, a GBK character whose second
+    // byte is ']' (0x81 0x5D).
+    std::string Header(const std::string& name) {
+        if (plain_ || random_.Chance(50))
+            return (plain_ || random_.Chance(80) ? "[" : "  [") + name + "]";
+        switch (random_.Below(7)) {
+            case 0:
+                return "[ " + name + " ]";
+            case 1:
+                return "[\t" + name + "\v]";
+            case 2:
+                return "[" + name + "] ; " + U8(u8"站点");
+            case 3:
+                return "[" + name + "]x]";
+            case 4:
+                return "[" + name;
+            case 5:
+                return "[" + name + U8(u8"乚]");
+            default:
+                return "[" + name + "]]";
+        }
+    }
+
     void Section(const std::string& name) {
-        Line((plain_ || random_.Chance(80) ? "[" : "  [") + name + "]");
+        Line(Header(name));
         used_.clear();
         const std::size_t keys = random_.Between(0, 5);
         for (std::size_t i = 0; i < keys; ++i) {
@@ -206,7 +230,8 @@ class StartFile {
         if (plain_ && !used_.insert(Folded(key)).second) return;
         const std::string value = plain_ ? Word(random_) : Value(random_, false, unicode_);
         if (plain_ || random_.Chance(60)) return Line(key + "=" + value);
-        Line(" " + key + (random_.Chance(50) ? " = " : "\t=") + value);
+        Line((random_.Chance(80) ? " " : "\v") + key + (random_.Chance(50) ? " = " : "\t=") +
+             value);
     }
 
     static std::string Folded(std::string key) {

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <vector>
 
+#include "fields/ActionWrites.h"
 #include "fields/FieldRegistry.h"
 #include "fields/UploadTrigger.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -19,7 +21,9 @@ namespace quarnet {
 namespace {
 
 // The transcript is UTF-8; plain literals here are GBK.
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+std::string Utf8(const char8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
 
 constexpr ControlDef kControls[] = {
     {ControlKind::PushButton, IDCANCEL, "Exit", 0, 0, 10, 10, style::kButton},
@@ -28,13 +32,13 @@ constexpr ControlDef kControls[] = {
     {ControlKind::Edit, 1026, "", 0, 60, 10, 10, style::kMaskedMultiLineEdit},
     {ControlKind::PushButton, 1018, "Trigger", 0, 80, 10, 10, style::kButton},
 };
-constexpr DialogResource kResource{900, "Test", 200, 200, "MS Shell Dlg", 8,
-                                   style::kRegionDialog, kControls};
+constexpr DialogResource kResource{
+    900, "Test", 200, 200, "MS Shell Dlg", 8, style::kRegionDialog, kControls};
 
 // A dialog whose edit-change handler of 1002 records what it saw and can be
 // told to clear its control once, as a failed check does.
 class TestDialog : public CFieldDialog {
-public:
+  public:
     TestDialog() : CFieldDialog(kResource.id) {}
     std::span<const EventEntry> GetMessageMap() const override { return kEvents; }
 
@@ -52,7 +56,7 @@ public:
     std::vector<std::string> seen;
     bool clearOnce = false;
 
-private:
+  private:
     static constexpr EventEntry kEvents[] = {
         {Notify::EnChange, 1002, Route<&TestDialog::OnChange1002>},
         {Notify::EnChange, 1026, Route<&TestDialog::OnChange1026>},
@@ -61,12 +65,14 @@ private:
 };
 
 class FieldsTest : public ::testing::Test {
-protected:
+  protected:
     // Runs the dialog headlessly; `body` acts while it is open.
     void Run(const std::function<void(HeadlessWindow&)>& body) {
         HeadlessBackend backend(transcript_);
         backend.SetDriver([&](HeadlessWindow& w) { body(w); });
         BackendScope scope(backend);
+        std::optional<ActionWrites> perAction;
+        if (collected_) perAction.emplace();
         backend.RunModal(dialog, kResource);
     }
     std::string Messages() const { return out_.str(); }
@@ -75,6 +81,7 @@ protected:
         return std::count(all.begin(), all.end(), '\n');
     }
 
+    bool collected_ = false;  // writes collected and applied per operator action
     TempFolder folder_;
     std::ostringstream out_;
     Transcript transcript_{out_};
@@ -138,7 +145,14 @@ TEST_F(FieldsTest, TriggerSkipsFieldsThatMayBeEmpty) {
     EXPECT_EQ(ReadConfig("TriggerUploadFlag"), "1");
 }
 
-TEST_F(FieldsTest, AFailedWriteIsReportedOncePerFailureStreak) {
+// The same reports whether each write is applied at once or with the other
+// writes of its operator action.
+class WriteFailureTest : public FieldsTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    WriteFailureTest() { collected_ = GetParam(); }
+};
+
+TEST_P(WriteFailureTest, AFailedWriteIsReportedOncePerFailureStreak) {
     std::filesystem::create_directory("Quarnet.ini");  // fails for root too
     Run([&](HeadlessWindow& w) {
         w.Focus(1002);
@@ -154,12 +168,14 @@ TEST_F(FieldsTest, AFailedWriteIsReportedOncePerFailureStreak) {
     EXPECT_EQ(MessageCount(), 2) << Messages();
 }
 
-TEST_F(FieldsTest, TriggerReportsAFailedWriteInsteadOfSuccess) {
+TEST_P(WriteFailureTest, TriggerReportsAFailedWriteInsteadOfSuccess) {
     std::filesystem::create_directory("Quarnet.ini");
     Run([&](HeadlessWindow& w) { w.Click(1018); });
     EXPECT_EQ(Messages().find(Utf8(u8"触发上传成功")), std::string::npos) << Messages();
     EXPECT_NE(Messages().find(Utf8(u8"触发上传失败")), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(AtOnceAndPerAction, WriteFailureTest, ::testing::Bool());
 
 struct PatternCase {
     const char* text;
@@ -184,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"201901011", kEstDate, false},
                       PatternCase{"20190101a", kEstDate, false},
                       PatternCase{"２０１９", kEstDate, false},  // full-width digits are not \d
-                      PatternCase{"12", "1|12", true},         // a later alternative may cover all
-                      PatternCase{"ab", "[a-z]", false},       // a prefix match does not count
+                      PatternCase{"12", "1|12", true},    // a later alternative may cover all
+                      PatternCase{"ab", "[a-z]", false},  // a prefix match does not count
                       PatternCase{"AB", "ab", false}));
 
 }  // namespace

@@ -80,6 +80,15 @@ const ReadCase kReadCases[] = {
     {"EmptyQuotes", "[Config]\r\nA=''\r\n", "A", ""},
     {"SectionAndKeyIgnoreCase", "[cONFIG]\r\njyzjc=1\r\n", "JYZJC", "1"},
     {"SectionHeaderAfterBlanks", "  \t[Config]\r\nA=1\r\n", "A", "1"},
+    // Headers as the monitoring system's reader takes them: the name runs to
+    // the line's last ']', blanks around it dropped, text after it ignored.
+    {"HeaderBlanksInsideBrackets", "[ \tConfig\v ]\r\nA=1\r\n", "A", "1"},
+    {"HeaderTextAfterBracketIgnored", "[Config] ; station\r\nA=1\r\n", "A", "1"},
+    {"HeaderNameRunsToLastBracket", "[Config]x]\r\nA=1\r\n", "A", ""},
+    {"HeaderWithoutBracketIsNoSection", "[Other]\r\n[Config\r\nA=1\r\n", "A", ""},
+    {"HeaderBracketAsGbkTrailByteIsNoBracket", "[Config\x81]\r\nA=1\r\n", "A", ""},
+    {"FirstOfDifferentlySpeltSections", "[config]\r\nB=1\r\n[ CONFIG ]\r\nA=1\r\n", "A", ""},
+    {"KeyAfterVerticalTab", "[Config]\r\n\vA=1\r\n", "A", "1"},
     {"KeyInOtherSectionNotSeen", "[Other]\r\nA=1\r\n[Config]\r\nB=2\r\n", "A", ""},
     {"KeyBeforeAnySectionNotSeen", "A=1\r\n[Config]\r\n", "A", ""},
     {"FirstSectionWins", "[Config]\r\nA=1\r\n[config]\r\nA=2\r\n", "A", "1"},
@@ -154,6 +163,10 @@ const WriteCase kWriteCases[] = {
      "[Config]\r\nA=new\r\n"},
     {"ReplaceUnderIndentedHeader", "  [Config]\r\nA=old\r\n", "A", "new",
      "  [Config]\r\nA=new\r\n"},
+    {"ReplaceUnderBlankedHeader", "[ Config ]\r\nA=old\r\n", "A", "new", "[ Config ]\r\nA=new\r\n"},
+    {"NewKeyUnderHeaderWithTrailingText", "[Config] ; x\r\n", "B", "2", "[Config] ; x\r\nB=2\r\n"},
+    {"NewSectionWhenHeaderNamesAnother", "[Config]x]\r\nA=1\r\n", "A", "2",
+     "[Config]x]\r\nA=1\r\n[Config]\r\nA=2\r\n"},
     {"EmptyValue", "[Config]\r\nA=1\r\n", "A", "", "[Config]\r\nA=\r\n"},
     {"QuotesAndBlanksWrittenAsGiven", "[Config]\r\nA=1\r\n", "A", " 'x' ",
      "[Config]\r\nA= 'x' \r\n"},
@@ -262,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Each test runs in a fresh folder of its own, which is the current folder,
 // as ./Quarnet.ini is relative.
 class SettingsFileTest : public ::testing::Test {
-protected:
+  protected:
     static std::string Slurp(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -379,7 +392,7 @@ TEST_F(SettingsFileTest, LinkLoopIsAReadError) {
 
 // Root ignores folder permissions, so as root the write is made as "nobody".
 class Unprivileged {
-public:
+  public:
     Unprivileged() : wasRoot_(::geteuid() == 0) {
         if (wasRoot_) switched_ = ::seteuid(65534) == 0;
     }
@@ -390,7 +403,7 @@ public:
     }
     bool Ready() const { return !wasRoot_ || switched_; }
 
-private:
+  private:
     bool wasRoot_;
     bool switched_ = false;
 };

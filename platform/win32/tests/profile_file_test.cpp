@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -121,6 +122,28 @@ TEST_F(ProfileFileTest, ReportsAMissingFolderAsCreateFailure) {
     const WriteResult result = WriteProfileString("./missing/Quarnet.ini", "Config", "A", "1");
     EXPECT_EQ(result.error, WriteError::Create);
     EXPECT_FALSE(fs::exists("missing"));
+}
+
+// Another writer inside its edit (a thread here) holds the writers' lock: a
+// write through another spelling of the same path waits for it and gives up
+// after about two seconds, the file unchanged.
+TEST_F(ProfileFileTest, AWriterGivesUpWhileAnotherHoldsTheLock) {
+    Store("Quarnet.ini", kOriginal);
+    std::promise<void> inside, release;
+    std::thread holder([&] {
+        EditProfileFile(kFile, [&](std::string_view file) {
+            inside.set_value();
+            release.get_future().wait();
+            return std::string(file);
+        });
+    });
+    inside.get_future().wait();
+    const WriteResult result = WriteProfileString(".\\QUARNET.INI", "Config", "A", "2");
+    release.set_value();
+    holder.join();
+    EXPECT_EQ(result.error, WriteError::Locked);
+    EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
+    EXPECT_TRUE(WriteProfileString(kFile, "Config", "A", "2"));
 }
 
 TEST_F(ProfileFileTest, RefusesAnInvalidKeyWithoutTouchingTheFile) {

@@ -1,0 +1,240 @@
+// Writes collected per operator action: how often the settings file is
+// replaced, watched from outside through inotify.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/QuarnetApp.h"
+#include "fields/ActionWrites.h"
+#include "fields/FieldRegistry.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "settings/Config.h"
+#include "tests/unit/TempFolder.h"
+
+namespace quarnet {
+namespace {
+
+// Counts the times Quarnet.ini in the current folder is replaced (a file
+// renamed over it) or written in place.
+class ReplacementCounter {
+  public:
+    ReplacementCounter() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        inotify_add_watch(fd_, ".", IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~ReplacementCounter() { close(fd_); }
+    ReplacementCounter(const ReplacementCounter&) = delete;
+    ReplacementCounter& operator=(const ReplacementCounter&) = delete;
+
+    int Take() {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                count += event->len > 0 && std::string(event->name) == "Quarnet.ini";
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count;
+    }
+
+  private:
+    int fd_;
+};
+
+std::string Play(const std::string& script) {
+    std::ostringstream out;
+    Transcript transcript(out);
+    ReplayScript replay = ReplayScript::Parse(script);
+    CQuarnetApp app;
+    PlayHeadless(replay, transcript, [&] { app.InitInstance(); });
+    return out.str();
+}
+
+std::string Slurp(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct OpeningCase {
+    const char* region;
+    const char* stored;  // nullptr: no file
+    int replacements;    // opening, then typing one character into 1002... below
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* os) {
+    *os << c.region;
+}
+
+class OpeningTest : public ::testing::TestWithParam<OpeningCase> {
+  protected:
+    TempFolder folder_;
+    ReplacementCounter counter_;
+};
+
+// Once per opening, once more for each message box shown while writes were
+// pending (what the operator is told is on disk already); none when the
+// opening changes nothing.
+TEST_P(OpeningTest, ReplacesTheFileOncePerActionAndNeverForNoChange) {
+    const OpeningCase& c = GetParam();
+    if (c.stored) std::ofstream("Quarnet.ini", std::ios::binary) << c.stored;
+    counter_.Take();
+    const std::string open = std::string("open ") + c.region + "\nclose\n";
+    Play(open);
+    EXPECT_EQ(counter_.Take(), c.replacements);
+
+    const std::string after = Slurp("Quarnet.ini");
+    const auto modified = std::filesystem::last_write_time("Quarnet.ini");
+    Play(open);
+    EXPECT_EQ(counter_.Take(), 0);
+    EXPECT_EQ(Slurp("Quarnet.ini"), after);
+    EXPECT_EQ(std::filesystem::last_write_time("Quarnet.ini"), modified);
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, OpeningTest,
+                         ::testing::Values(OpeningCase{"qingyuan", nullptr, 1},
+                                           OpeningCase{"foshan", nullptr, 1},
+                                           OpeningCase{"zhangjiakou", nullptr, 1},
+                                           OpeningCase{"jinhua", nullptr, 1},
+                                           // The box for the refused longitude comes after the
+                                           // first fields' writes: those are applied before it.
+                                           OpeningCase{"qingyuan", "[Config]\r\nLon=x\r\n", 2}));
+
+class ActionWritesTest : public ::testing::Test {
+  protected:
+    TempFolder folder_;
+    ReplacementCounter counter_;
+};
+
+TEST_F(ActionWritesTest, EveryKeystrokeAndClickIsOneReplacement) {
+    Play("open zhangjiakou\nclose\n");
+    counter_.Take();
+    Play("open zhangjiakou\ntype 1041 ab\nbackspace 1041\npaste 1041 cd\nclose\n");
+    EXPECT_EQ(counter_.Take(), 4);
+    EXPECT_EQ(ReadConfig("jyzmc"), "acd");
+}
+
+TEST_F(ActionWritesTest, ANestedDialogsOpeningIsAppliedOnItsOwn) {
+    // The main dialog's click holds no writes of its own; the region's
+    // opening is one replacement, made before the region dialog runs.
+    Play("open jinhua\nshow 1002\nclose\nexit\n");
+    EXPECT_EQ(counter_.Take(), 1);
+}
+
+// A dialog of one field whose handler reads back what it wrote.
+constexpr ControlDef kControls[] = {
+    {ControlKind::Edit, 1002, "", 0, 0, 10, 10, style::kEdit},
+};
+constexpr DialogResource kResource{
+    901, "Test", 200, 200, "MS Shell Dlg", 8, style::kRegionDialog, kControls};
+
+class OneFieldDialog : public CFieldDialog {
+  public:
+    OneFieldDialog() : CFieldDialog(kResource.id) {}
+    std::span<const EventEntry> GetMessageMap() const override { return kEvents; }
+    void OnChange() {
+        WriteField(*this, "StationName", GetItemString(*this, 1002));
+        seen.push_back(ReadConfig("StationName"));  // the action's own write
+    }
+    std::vector<std::string> seen;
+
+  private:
+    static constexpr EventEntry kEvents[] = {
+        {Notify::EnChange, 1002, Route<&OneFieldDialog::OnChange>},
+    };
+};
+
+class PerActionDialogTest : public ::testing::Test {
+  protected:
+    void Run(const std::function<void(HeadlessWindow&)>& body) {
+        std::ostringstream out;
+        Transcript transcript(out);
+        HeadlessBackend backend(transcript);
+        backend.SetDriver([&](HeadlessWindow& w) { body(w); });
+        BackendScope scope(backend);
+        ActionWrites writes;
+        backend.RunModal(dialog_, kResource);
+    }
+    TempFolder folder_;
+    OneFieldDialog dialog_;
+};
+
+TEST_F(PerActionDialogTest, ReadsSeeTheActionsWritesBeforeTheyAreApplied) {
+    ReplacementCounter counter;
+    Run([&](HeadlessWindow& w) {
+        w.Focus(1002);
+        w.TypeChar(1002, "a");
+    });
+    EXPECT_EQ(dialog_.seen, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(counter.Take(), 1);
+}
+
+TEST(ConfigBatchTest, ADryRunListsItsChangesAndWritesNothing) {
+    TempFolder folder;
+    std::ofstream("Quarnet.ini", std::ios::binary) << "[Config]\r\nA=1\r\nB=2\r\n";
+    ConfigBatch batch(ConfigBatch::Mode::DryRun);
+    {
+        ConfigBatchScope scope(batch);
+        WriteConfig("A", "1");
+        WriteConfig("b", "3");
+        WriteConfig("C", "");
+        WriteConfig("B", "4");
+        EXPECT_EQ(ReadConfig("B"), "4");
+        EXPECT_TRUE(ApplyConfigWrites());
+    }
+    EXPECT_EQ(batch.Changes(), (std::vector<ConfigChange>{{"b", "2", "4"}}));
+    EXPECT_EQ(Slurp("Quarnet.ini"), "[Config]\r\nA=1\r\nB=2\r\n");
+}
+
+TEST(ConfigBatchTest, TheProgramRunsDryInADryRunBatch) {
+    TempFolder folder;
+    const std::string stored = "[Config]\r\nLon=x\r\n";
+    std::ofstream("Quarnet.ini", std::ios::binary) << stored;
+    ConfigBatch batch(ConfigBatch::Mode::DryRun);
+    ConfigBatchScope scope(batch);
+    Play("open qingyuan\ntype 1002 a\nclose\n");
+    EXPECT_EQ(batch.Changes(),
+              (std::vector<ConfigChange>{{"StationName", "", "a"}, {"Lon", "x", ""}}));
+    EXPECT_EQ(Slurp("Quarnet.ini"), stored);
+}
+
+// Collected writes give the bytes that the same writes made one by one give,
+// also when a key is written again in another spelling.
+TEST(ConfigBatchTest, GivesTheBytesOfTheWritesMadeInTurn) {
+    const std::pair<const char*, const char*> writes[] = {
+        {"A", "1"}, {"B", " 2 "}, {"a", "3"}, {"C", ""}, {"b", "4"}, {"D", "x\r\ny"}};
+    const char* starts[] = {"", "[Other]\nA=0\n", "; c\r\n[config]\r\nb=0\r\n\r\n[Other]\r\n",
+                            "\xEF\xBB\xBF[Config]\r\nC=9"};
+    for (const char* start : starts) {
+        ConfigBatch batch;
+        std::string inTurn = start;
+        for (const auto& [key, value] : writes) {
+            batch.Write(key, value);
+            inTurn = ProfileWrite(inTurn, kSettingsSection, key, StorableValue(value));
+        }
+        EXPECT_EQ(batch.EditedBytes(start), inTurn) << start;
+    }
+}
+
+TEST(WritersLockTest, AWriterThatCannotHaveTheLockFailsAndChangesNothing) {
+    TempFolder folder;
+    std::ofstream("Quarnet.ini", std::ios::binary) << "[Config]\r\nA=1\r\n";
+    const int held = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const WriteResult result = WriteConfig("A", "2");
+    close(held);
+    EXPECT_EQ(result.error, WriteError::Locked);
+    EXPECT_EQ(ReadConfig("A"), "1");
+    EXPECT_TRUE(WriteConfig("A", "2"));
+}
+
+}  // namespace
+}  // namespace quarnet
