@@ -1,0 +1,28 @@
+#include "platform/GbkLiteral.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
+#include "platform/TextCodec.h"
+
+namespace quarnet::gbk_literal {
+
+namespace {
+
+[[noreturn]] void NoGbkForm(std::string_view utf8) {
+    std::fprintf(stderr, "quarnet: the literal \"%.*s\" has no GBK form\n",
+                 static_cast<int>(utf8.size()), utf8.data());
+    std::abort();
+}
+
+}  // namespace
+
+std::string Convert(std::string_view utf8) {
+    std::optional<std::string> gbk = Utf8ToGbk(utf8);
+    if (!gbk) NoGbkForm(utf8);
+    return *std::move(gbk);
+}
+
+}  // namespace quarnet::gbk_literal
