@@ -36,7 +36,7 @@ constexpr Field kFields[] = {
     {1070, "cygsl"},  {1071, "ygcsl"},   {1072, "jd"},      {1073, "wd"},
 };
 
-consteval const char* KeyOf(int id) {
+constexpr const char* KeyOf(int id) {
     for (const Field& field : kFields) {
         if (field.id == id) return field.key;
     }
