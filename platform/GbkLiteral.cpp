@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
-#include <utility>
 
 #include "platform/TextCodec.h"
 
@@ -19,10 +19,12 @@ namespace {
 
 }  // namespace
 
-std::string Convert(std::string_view utf8) {
+const char* Convert(std::string_view utf8) {
     std::optional<std::string> gbk = Utf8ToGbk(utf8);
     if (!gbk) NoGbkForm(utf8);
-    return *std::move(gbk);
+    char* kept = new char[gbk->size() + 1];
+    std::memcpy(kept, gbk->c_str(), gbk->size() + 1);
+    return kept;
 }
 
 }  // namespace quarnet::gbk_literal

@@ -40,16 +40,17 @@ private:
     }
 };
 
-// The GBK form through the codec; a literal without one is a fault in the
-// sources and ends the program, naming it.
-std::string Convert(std::string_view utf8);
+// The GBK form through the codec, kept for the rest of the program; a literal
+// without one is a fault in the sources and ends the program, naming it.
+const char* Convert(std::string_view utf8);
 
 // One conversion per literal, on first use: a function-local static, so a
-// caller running before main (another file's static object) still finds it.
+// caller running before main (another file's static object) still finds it,
+// and one never destroyed, so a caller running after main does too.
 template <Utf8Text Text>
 const char* Converted() {
-    static const std::string gbk = Convert(Text.View());
-    return gbk.c_str();
+    static const char* const gbk = Convert(Text.View());
+    return gbk;
 }
 
 }  // namespace gbk_literal
@@ -74,6 +75,7 @@ public:
 
     friend std::string operator+(const GbkLiteral& a, const std::string& b) { return a.str() + b; }
     friend std::string operator+(const std::string& a, const GbkLiteral& b) { return a + b.c_str(); }
+    friend std::string& operator+=(std::string& a, const GbkLiteral& b) { return a += b.c_str(); }
     friend bool operator==(const GbkLiteral& a, std::string_view b) { return a.c_str() == b; }
 
 private:
