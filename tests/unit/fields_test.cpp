@@ -11,6 +11,7 @@
 
 #include "fields/FieldRegistry.h"
 #include "fields/UploadTrigger.h"
+#include "platform/GbkLiteral.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "settings/Config.h"
 #include "tests/unit/TempFolder.h"
@@ -183,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"20190101", kEstDate, true},
                       PatternCase{"201901011", kEstDate, false},
                       PatternCase{"20190101a", kEstDate, false},
-                      PatternCase{"２０１９", kEstDate, false},  // full-width digits are not \d
+                      PatternCase{"２０１９"_gbk, kEstDate, false},  // full-width digits are not \d
                       PatternCase{"12", "1|12", true},         // a later alternative may cover all
                       PatternCase{"ab", "[a-z]", false},       // a prefix match does not count
                       PatternCase{"AB", "ab", false}));
