@@ -25,7 +25,7 @@ struct Utf8Text {
 
     constexpr std::string_view View() const { return {chars, N - 1}; }
 
-private:
+  private:
     consteval bool IsUtf8() const {
         for (std::size_t at = 0; at + 1 < N;) {
             const auto lead = static_cast<unsigned char>(chars[at]);
@@ -59,7 +59,7 @@ const char* Converted() {
 // the same in both. A constant, so layout tables stay constant data; reads as
 // a C string, a std::string or a std::string_view.
 class GbkLiteral {
-public:
+  public:
     template <std::size_t N>
     consteval GbkLiteral(const char (&ascii)[N]) : ascii_(ascii) {
         for (char c : ascii) {
@@ -74,11 +74,13 @@ public:
     operator std::string_view() const { return c_str(); }
 
     friend std::string operator+(const GbkLiteral& a, const std::string& b) { return a.str() + b; }
-    friend std::string operator+(const std::string& a, const GbkLiteral& b) { return a + b.c_str(); }
+    friend std::string operator+(const std::string& a, const GbkLiteral& b) {
+        return a + b.c_str();
+    }
     friend std::string& operator+=(std::string& a, const GbkLiteral& b) { return a += b.c_str(); }
     friend bool operator==(const GbkLiteral& a, std::string_view b) { return a.c_str() == b; }
 
-private:
+  private:
     template <gbk_literal::Utf8Text Text>
     friend constexpr GbkLiteral operator""_gbk();
 
