@@ -15,7 +15,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/Dialog.h"
@@ -32,8 +31,13 @@
 namespace quarnet {
 namespace {
 
+struct StationValue {
+    const char* key;
+    GbkLiteral value;
+};
+
 // Every key of the four dialogs with a value as a station would enter it.
-const std::pair<const char*, const char*> kStation[] = {
+constexpr StationValue kStation[] = {
     {"CityCode", "441800"},
     {"AreaCode", "441802"},
     {"StationName", "中石化清远城北加油站"_gbk},
