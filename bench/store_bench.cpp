@@ -19,11 +19,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "fields/ActionWrites.h"
 #include "platform/Dialog.h"
+#include "platform/GbkLiteral.h"
 #include "platform/Replay.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "regions/CDlgGDQY.h"
@@ -36,64 +36,69 @@
 namespace quarnet {
 namespace {
 
+struct StationValue {
+    const char* key;
+    GbkLiteral value;
+};
+
 // Every key of the four dialogs with a value as a station would enter it.
-const std::pair<const char*, const char*> kStation[] = {
+constexpr StationValue kStation[] = {
     {"CityCode", "441800"},
     {"AreaCode", "441802"},
-    {"StationName", "中石化清远城北加油站"},
-    {"Company", "中国石化销售股份有限公司广东清远石油分公司"},
+    {"StationName", "中石化清远城北加油站"_gbk},
+    {"Company", "中国石化销售股份有限公司广东清远石油分公司"_gbk},
     {"Lon", "113.051227"},
     {"Lat", "23.685022"},
-    {"Address", "广东省清远市清城区北江一路88号"},
-    {"Contact", "张三"},
+    {"Address", "广东省清远市清城区北江一路88号"_gbk},
+    {"Contact", "张三"_gbk},
     {"Phone", "13800138000"},
     {"JYJNum", "8"},
     {"JYQNum", "32"},
     {"Scale", "2"},
     {"OwnerType", "1"},
-    {"Manufacturer", "某某环保科技有限公司"},
-    {"OperateStaff", "李四"},
+    {"Manufacturer", "某某环保科技有限公司"_gbk},
+    {"OperateStaff", "李四"_gbk},
     {"TownCode", "441802001"},
     {"YWSJHM", "13900139000"},
     {"registerDate", "2020-05-18"},
-    {"legal", "王五"},
+    {"legal", "王五"_gbk},
     {"orgCode", "MA4UABCDE"},
     {"username", "qy_station_01"},
     {"appid", "a1b2c3d4e5f6"},
     {"token", "0123456789abcdef0123456789abcdef"},
-    {"JYZJC", "城北站"},
+    {"JYZJC", "城北站"_gbk},
     {"JYZTYPE", "1"},
     {"CREDITCODE", "91441800MA4UABCDE1"},
     {"ESTDATE", "2008-09-01"},
-    {"UNAME", "赵六"},
+    {"UNAME", "赵六"_gbk},
     {"UCONTACT", "0763-3388888"},
     {"GASCAPACITY", "120"},
     {"DIESELCAPACITY", "60"},
     {"GASSALES", "5600"},
     {"DIESELS", "2300"},
-    {"jyzmc", "中石化张家口桥东加油站"},
-    {"fddbr", "孙七"},
-    {"cpyzsh", "油零售证书第1301234号"},
-    {"yqls", "中石化"},
+    {"jyzmc", "中石化张家口桥东加油站"_gbk},
+    {"fddbr", "孙七"_gbk},
+    {"cpyzsh", "油零售证书第1301234号"_gbk},
+    {"yqls", "中石化"_gbk},
     {"frdh", "13700137000"},
-    {"wzfl", "城区"},
-    {"jjlx", "国有"},
-    {"lxr", "周八"},
+    {"wzfl", "城区"_gbk},
+    {"jjlx", "国有"_gbk},
+    {"lxr", "周八"_gbk},
     {"lxdh", "0313-8888888"},
-    {"xsqy", "中国石化销售股份有限公司河北张家口石油分公司"},
+    {"xsqy", "中国石化销售股份有限公司河北张家口石油分公司"_gbk},
     {"clsj", "2005-06-01"},
     {"gzsj", "2019-10-15"},
-    {"zcdq", "河北省张家口市桥东区"},
-    {"zcdz", "河北省张家口市桥东区胜利北路1号"},
+    {"zcdq", "河北省张家口市桥东区"_gbk},
+    {"zcdz", "河北省张家口市桥东区胜利北路1号"_gbk},
     {"nttltrq", "0"},
     {"jzjl", "50"},
-    {"jyzt", "营业"},
+    {"jyzt", "营业"_gbk},
     {"nttlqy", "4000"},
     {"nttlzl", "6000"},
     {"nttlcy", "2000"},
     {"yzbm", "075000"},
     {"zczj", "500"},
-    {"jyfs", "自营"},
+    {"jyfs", "自营"_gbk},
     {"cyrs", "20"},
     {"zysjry", "3"},
     {"cz", "0313-8888889"},
@@ -102,8 +107,8 @@ const std::pair<const char*, const char*> kStation[] = {
     {"ygcsl", "0"},
     {"jd", "114.886123"},
     {"wd", "40.768456"},
-    {"jyzdz", "桥东区"},
-    {"jyzdzxx", "河北省张家口市桥东区胜利北路1号"},
+    {"jyzdz", "桥东区"_gbk},
+    {"jyzdzxx", "河北省张家口市桥东区胜利北路1号"_gbk},
     {"TriggerUploadFlag", "1"}};
 
 constexpr int kRealistic = 0;
@@ -115,9 +120,9 @@ std::string SettingsFile(std::size_t bytes) {
     std::string file = "[Config]\r\n";
     for (const auto& [key, value] : kStation) file += std::string(key) + "=" + value + "\r\n";
     for (int i = 0; file.size() + 40 < bytes; ++i) {
-        file += "Remark" + std::to_string(i) + "=备注 " + std::string(16, 'x') + "\r\n";
+        file += "Remark" + std::to_string(i) + "=备注 "_gbk + std::string(16, 'x') + "\r\n";
     }
-    return file + "Address2=广东省清远市\r\n";
+    return file + "Address2=广东省清远市\r\n"_gbk;
 }
 
 void Put(const char* path, const std::string& bytes) {
@@ -128,8 +133,8 @@ void WriteConfigBench(benchmark::State& state) {
     TempFolder folder;
     const std::string file = SettingsFile(static_cast<std::size_t>(state.range(0)));
     Put("Quarnet.ini", file);
-    const std::string values[] = {"广东省清远市清城区北江一路88号",
-                                  "广东省清远市清城区北江一路99号"};
+    const std::string values[] = {"广东省清远市清城区北江一路88号"_gbk,
+                                  "广东省清远市清城区北江一路99号"_gbk};
     std::size_t n = 0;
     for (auto _ : state) {
         if (!WriteConfig("Address2", values[++n % 2])) state.SkipWithError("write failed");
@@ -194,8 +199,8 @@ void WriteAgainstFloorBench(benchmark::State& state) {
     TempFolder folder;
     const std::string file = SettingsFile(kRealistic);
     Put("Quarnet.ini", file);
-    const std::string values[] = {"广东省清远市清城区北江一路88号",
-                                  "广东省清远市清城区北江一路99号"};
+    const std::string values[] = {"广东省清远市清城区北江一路88号"_gbk,
+                                  "广东省清远市清城区北江一路99号"_gbk};
     std::vector<double> writes, floors;
     for (auto _ : state) {
         const double start = Seconds();

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "QuarnetVersion.h"
 #include "app/QuarnetApp.h"
 #include "fields/FieldRegistry.h"
 #include "platform/QuotedInput.h"
@@ -49,6 +50,7 @@ void PrintUsage(std::ostream& out) {
     for (const Command& c : kCommands)
         out << "  quarnet-cli " << c.name << ' ' << c.arguments << '\n';
     out << "  quarnet-cli [COMMAND] --help\n";
+    out << "  quarnet-cli --version\n";
 }
 
 void PrintHelp() {
@@ -121,6 +123,10 @@ int Main(const std::vector<std::string>& args) {
     }
     if (args[0] == "--help" || args[0] == "-h") {
         PrintHelp();
+        return 0;
+    }
+    if (args[0] == "--version" && args.size() == 1) {
+        std::cout << "quarnet-cli " QUARNET_VERSION "\n";
         return 0;
     }
     for (const Command& c : kCommands) {

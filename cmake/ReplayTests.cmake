@@ -11,3 +11,10 @@ function(quarnet_replay_tests prefix)
   endforeach()
 endfunction()
 
+
+# A program's --version: its name and the project's version, one line.
+function(quarnet_version_test name program)
+  add_test(NAME ${name} COMMAND ${ARGN} --version)
+  set_tests_properties(${name} PROPERTIES
+    PASS_REGULAR_EXPRESSION "^${program} ${PROJECT_VERSION}\r?\n$")
+endfunction()

@@ -7,9 +7,9 @@
 
 namespace quarnet {
 
-const char* const kCoordinateRefusedMessage = "不能包含数字与小数点之外的字符";
-const char* const kShortNameTooLongMessage = "油站简称长度超出";
-const char* const kEstDateInvalidMessage = "成立日期输入有误";
+const GbkLiteral kCoordinateRefusedMessage = "不能包含数字与小数点之外的字符"_gbk;
+const GbkLiteral kShortNameTooLongMessage = "油站简称长度超出"_gbk;
+const GbkLiteral kEstDateInvalidMessage = "成立日期输入有误"_gbk;
 
 namespace {
 

@@ -96,8 +96,8 @@ void WriteItemUpTo(CFieldDialog& dialog, int id, const char* key, std::size_t ma
 void ClearUnlessLengthIn(CFieldDialog& dialog, int id, std::size_t minBytes, std::size_t maxBytes,
                          const char* message);
 
-extern const char* const kCoordinateRefusedMessage;
-extern const char* const kShortNameTooLongMessage;
-extern const char* const kEstDateInvalidMessage;
+extern const GbkLiteral kCoordinateRefusedMessage;
+extern const GbkLiteral kShortNameTooLongMessage;
+extern const GbkLiteral kEstDateInvalidMessage;
 
 }  // namespace quarnet

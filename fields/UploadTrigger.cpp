@@ -4,10 +4,10 @@
 
 namespace quarnet {
 
-const char* const kTriggerRefusedMessage = "请将所有不可空的字段填好再触发上传";
-const char* const kTriggerSucceededMessage =
-    "触发上传成功。如果Quarnet.ini不在C:\\VR目录下则放到该目录，"
-    "配置好远程传输后重启油气回收在线监控系统即可上传";
+const GbkLiteral kTriggerRefusedMessage = "请将所有不可空的字段填好再触发上传"_gbk;
+const GbkLiteral kTriggerSucceededMessage =
+    "触发上传成功。如果Quarnet.ini不在C:\\VR目录下则放到该目录，"_gbk
+    "配置好远程传输后重启油气回收在线监控系统即可上传"_gbk;
 
 void TriggerUpload(CFieldDialog& dialog, const char* refusal) {
     for (const auto& [id, mayBeEmpty] : dialog.m_fieldMap) {
@@ -24,7 +24,7 @@ void TriggerUpload(CFieldDialog& dialog, const char* refusal) {
     if (written) {
         dialog.MessageBox(kTriggerSucceededMessage);
     } else {
-        dialog.MessageBox("触发上传失败：" + DescribeWriteFailure(written));
+        dialog.MessageBox("触发上传失败："_gbk + DescribeWriteFailure(written));
     }
 }
 

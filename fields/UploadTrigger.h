@@ -6,8 +6,8 @@
 
 namespace quarnet {
 
-extern const char* const kTriggerRefusedMessage;
-extern const char* const kTriggerSucceededMessage;
+extern const GbkLiteral kTriggerRefusedMessage;
+extern const GbkLiteral kTriggerSucceededMessage;
 
 // Walks the field map by ascending ID; at the first mandatory control with
 // empty text shows `refusal` and writes nothing. Otherwise writes

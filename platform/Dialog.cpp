@@ -12,7 +12,8 @@ std::string applicationName;
 
 }  // namespace
 
-const char* const kCharacterRefusedMessage = "输入的文字含有无法用GBK编码保存的字符，已拒绝输入。";
+const GbkLiteral kCharacterRefusedMessage =
+    "输入的文字含有无法用GBK编码保存的字符，已拒绝输入。"_gbk;
 
 BackendScope::BackendScope(Backend& backend) : previous_(activeBackend) {
     activeBackend = &backend;

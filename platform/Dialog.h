@@ -139,7 +139,7 @@ class CDialogEx {
 
 // Shown, and the keystroke or paste refused, when typed or pasted text has a
 // character that GBK cannot store: never stored as "?".
-extern const char* const kCharacterRefusedMessage;
+extern const GbkLiteral kCharacterRefusedMessage;
 
 // The executable's file name without directory and extension: the caption of
 // every message box. Set once from the program's path at start.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/GbkLiteral.h"
+
 namespace quarnet {
 
 enum class ControlKind { PushButton, Label, Edit, DatePicker };
@@ -51,14 +53,14 @@ inline constexpr int kNoId = -1;
 struct ControlDef {
     ControlKind kind;
     int id;
-    const char* text;  // GBK
+    GbkLiteral text;
     short x, y, cx, cy;  // dialog units
     std::uint32_t style;
 };
 
 struct DialogResource {
     int id;
-    const char* caption;  // GBK
+    GbkLiteral caption;
     short cx, cy;         // dialog units
     const char* font;
     int pointSize;

@@ -58,11 +58,11 @@ std::span<const EventEntry> CDlgGDQY::GetMessageMap() const {
 }
 
 void CDlgGDQY::OnEnChangeStationName() {
-    WriteItemUpTo(*this, 1002, "StationName", 100, "油站名称长度超出");
+    WriteItemUpTo(*this, 1002, "StationName", 100, "油站名称长度超出"_gbk);
 }
 
 void CDlgGDQY::OnEnKillfocusAreaCode() {
-    ClearUnlessLengthIn(*this, 1001, 6, 6, "区划编码长度不对");
+    ClearUnlessLengthIn(*this, 1001, 6, 6, "区划编码长度不对"_gbk);
 }
 
 void CQuarnetDlg::OnBnClickedQingyuan() {

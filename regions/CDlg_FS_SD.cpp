@@ -60,11 +60,11 @@ struct RangeField {
     int id;
     const char* key;
     std::int32_t limit;
-    const char* message;
+    GbkLiteral message;
 };
 
-constexpr RangeField kScale{1011, "Scale", 10, "年经营规模超出数值范围"};
-constexpr RangeField kOwnerType{1012, "OwnerType", 30, "所有制情况超出数值范围"};
+constexpr RangeField kScale{1011, "Scale", 10, "年经营规模超出数值范围"_gbk};
+constexpr RangeField kOwnerType{1012, "OwnerType", 30, "所有制情况超出数值范围"_gbk};
 
 void WriteUpToLimit(CFieldDialog& dialog, const RangeField& field) {
     if (LeadingNumber(GetItemString(dialog, field.id)) > field.limit) {
@@ -126,7 +126,7 @@ void CDlg_FS_SD::OnEnChangeYWSJHM() {
 }
 
 void CDlg_FS_SD::OnEnChangeStationName() {
-    WriteItemUpTo(*this, 1002, "StationName", 50, "油站名称长度超出");
+    WriteItemUpTo(*this, 1002, "StationName", 50, "油站名称长度超出"_gbk);
 }
 
 void CDlg_FS_SD::OnEnChangeScale() {
@@ -137,13 +137,13 @@ void CDlg_FS_SD::OnEnChangeOwnerType() {
 }
 
 void CDlg_FS_SD::OnEnKillfocusCityCode() {
-    ClearUnlessLengthIn(*this, 1000, 6, 6, "城市区划编码长度不对");
+    ClearUnlessLengthIn(*this, 1000, 6, 6, "城市区划编码长度不对"_gbk);
 }
 void CDlg_FS_SD::OnEnKillfocusAreaCode() {
-    ClearUnlessLengthIn(*this, 1001, 6, 6, "区县区划编码长度不对");
+    ClearUnlessLengthIn(*this, 1001, 6, 6, "区县区划编码长度不对"_gbk);
 }
 void CDlg_FS_SD::OnEnKillfocusTownCode() {
-    ClearUnlessLengthIn(*this, 1017, 7, kAnyLength, "乡镇街区划编码长度不对");
+    ClearUnlessLengthIn(*this, 1017, 7, kAnyLength, "乡镇街区划编码长度不对"_gbk);
 }
 
 void CQuarnetDlg::OnBnClickedFoshan() {

@@ -36,7 +36,7 @@ constexpr Field kFields[] = {
     {1070, "cygsl"},  {1071, "ygcsl"},   {1072, "jd"},      {1073, "wd"},
 };
 
-consteval const char* KeyOf(int id) {
+constexpr const char* KeyOf(int id) {
     for (const Field& field : kFields) {
         if (field.id == id) return field.key;
     }
@@ -125,7 +125,7 @@ std::span<const EventEntry> CDlg_HB_ZJK::GetMessageMap() const {
 
 void CDlg_HB_ZJK::OnEnChangeJyzdzxx() {
     if (GetItemString(*this, kAddressDetail).size() > kAddressDetailMaxBytes) {
-        MessageBox("油站地址长度超出");
+        MessageBox("油站地址长度超出"_gbk);
         BindField(*this, kAddressDetail, m_strAddressDetail, 0);
     }
     WriteField(*this, "jyzdzxx", GetItemString(*this, kAddressDetail));
@@ -150,11 +150,11 @@ void CDlg_HB_ZJK::AcceptCoordinate(int id, const char* key, std::string& lastAcc
 }
 
 void CDlg_HB_ZJK::OnEnKillfocusClsj() {
-    CheckDashedDate(kEstablished, "成立时间输入格式有误");
+    CheckDashedDate(kEstablished, "成立时间输入格式有误"_gbk);
 }
 
 void CDlg_HB_ZJK::OnEnKillfocusGzsj() {
-    CheckDashedDate(kRenovated, "改造时间输入格式有误");
+    CheckDashedDate(kRenovated, "改造时间输入格式有误"_gbk);
 }
 
 void CDlg_HB_ZJK::CheckDashedDate(int id, const char* message) {

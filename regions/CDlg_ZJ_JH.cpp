@@ -128,7 +128,7 @@ void CDlg_ZJ_JH::OnBnClickedClearToken() {
 }
 
 void CDlg_ZJ_JH::OnBnClickedTriggerUpload() {
-    TriggerUpload(*this, "请将所有字段填好再触发上传");
+    TriggerUpload(*this, "请将所有字段填好再触发上传"_gbk);
 }
 
 void CQuarnetDlg::OnBnClickedJinhua() {

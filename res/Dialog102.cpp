@@ -5,16 +5,16 @@
 namespace quarnet {
 
 constexpr ControlDef kMainControls[] = {
-    {ControlKind::PushButton, 2, "退出", 269, 176, 76, 24, style::kButton},
-    {ControlKind::PushButton, 1019, "佛山/云浮/惠州/茂名/河源环保设置", 32, 23, 145, 28,
+    {ControlKind::PushButton, 2, "退出"_gbk, 269, 176, 76, 24, style::kButton},
+    {ControlKind::PushButton, 1019, "佛山/云浮/惠州/茂名/河源环保设置"_gbk, 32, 23, 145, 28,
      style::kButton},
-    {ControlKind::PushButton, 1020, "浙江金华设置", 32, 66, 82, 28, style::kButton},
-    {ControlKind::PushButton, 1040, "张家口设置", 33, 105, 82, 28, style::kButton},
-    {ControlKind::PushButton, 1028, "清远环保设置", 34, 144, 82, 28, style::kButton},
+    {ControlKind::PushButton, 1020, "浙江金华设置"_gbk, 32, 66, 82, 28, style::kButton},
+    {ControlKind::PushButton, 1040, "张家口设置"_gbk, 33, 105, 82, 28, style::kButton},
+    {ControlKind::PushButton, 1028, "清远环保设置"_gbk, 34, 144, 82, 28, style::kButton},
 };
 
 constexpr DialogResource kDialog102{
-    IDD_QUARNET_DIALOG, "Quarnet配置工具", 385, 250, "MS Shell Dlg", 8,
+    IDD_QUARNET_DIALOG, "Quarnet配置工具"_gbk, 385, 250, "MS Shell Dlg", 8,
     style::kMainDialog, kMainControls};
 
 }  // namespace quarnet

@@ -14,5 +14,9 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev)
-QT_PACKAGES=(qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk xvfb xauth)
+# Debian's clang with its sanitizer runtimes: the sanitizer build and the fuzzer.
+CLANG_PACKAGES=(clang libclang-rt-14-dev)
+QT_PACKAGES=(qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk xvfb xauth desktop-file-utils)
+# scripts/package: dependencies of the .deb (dpkg-shlibdeps, file) and its checks.
+PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils zip unzip)
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth fonts-noto-cjk imagemagick)

@@ -24,7 +24,7 @@ Qt::WindowFlags FrameFlags(const DialogResource& resource, QWidget* owner) {
 }
 
 GbkText TextOf(const ControlDef& def) {
-    return GbkText::FromBytes(def.text ? def.text : "");
+    return GbkText::FromBytes(def.text);
 }
 
 int Clamp(int value, int low, int high) {
@@ -58,7 +58,7 @@ QtDialogWindow::QtDialogWindow(QtBackend& backend, CDialogEx& dialog,
       backend_(backend),
       dialog_(dialog),
       resource_(resource) {
-    setWindowTitle(GbkText::FromBytes(resource.caption ? resource.caption : "").Chars());
+    setWindowTitle(GbkText::FromBytes(resource.caption).Chars());
     setFont(DialogFont(resource));
     // Message boxes and the calendar pop-up take the dialog's font as well.
     setAttribute(Qt::WA_WindowPropagation);

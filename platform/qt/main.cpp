@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "QuarnetVersion.h"
 #include "app/QuarnetApp.h"
 #include "platform/qt/AppIcon.h"
 #include "platform/qt/QtBackend.h"
@@ -54,7 +55,8 @@ void PrintUsage(std::ostream& out) {
            "                             windows; transcript on standard output, exit status 2\n"
            "                             when a line cannot be played\n"
            "  quarnet --screenshots DIR  opens every dialog in turn and saves DIR/dialog-N.png\n"
-           "                             (the dialogs write ./Quarnet.ini as when opened)\n";
+           "                             (the dialogs write ./Quarnet.ini as when opened)\n"
+           "  quarnet --version          prints the version\n";
 }
 
 void RunApplication() {
@@ -124,10 +126,16 @@ int Main(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     quarnet::SetApplicationName(argv[0]);
+    // Before QApplication, which needs a display that a version query does not.
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "quarnet " QUARNET_VERSION "\n";
+        return 0;
+    }
     if (quarnet::PlaysUnattended(argc, argv)) {
         quarnet::qtDefaultHandler = qInstallMessageHandler(quarnet::KeepQtErrorsOnly);
     }
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(QUARNET_VERSION));
     QTranslator translator;
     quarnet::UseChineseQtTexts(app, translator);
     QApplication::setWindowIcon(quarnet::AppIcon());

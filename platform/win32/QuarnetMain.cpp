@@ -3,6 +3,8 @@
 //                                     the transcript goes to OUT, or to
 //                                     standard output when that is redirected
 //   --screenshots DIR                 saves a picture of every dialog in DIR
+//   --version                         the version, on the console it was
+//                                     started from, else in a message box
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "QuarnetVersion.h"
 #include "app/QuarnetApp.h"
 #include "platform/Replay.h"
 #include "platform/win32/Screenshot.h"
@@ -28,6 +31,9 @@ namespace {
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 constexpr ULONGLONG kSettleMilliseconds = 500;
+
+#define QUARNET_WIDE_(text) L##text
+#define QUARNET_WIDE(text) QUARNET_WIDE_(text)
 
 struct Options {
     std::optional<std::wstring> replay;
@@ -79,6 +85,7 @@ void PrintUsage() {
                        "  Quarnet\n"
                        "  Quarnet --replay FILE [--transcript OUT]\n"
                        "  Quarnet --screenshots DIR\n"
+                       "  Quarnet --version\n"
                     << std::flush;
 }
 
@@ -202,12 +209,25 @@ int Screenshots(const std::wstring& dir) {
     return status != 0 ? status : failed ? kFailure : 0;
 }
 
+int ShowVersion() {
+    constexpr const char* kVersion = "Quarnet " QUARNET_VERSION;
+    if (std::ostream* console = ConsoleOutput()) {
+        *console << kVersion << '\n' << std::flush;
+    } else {
+        MessageBoxW(nullptr, L"Quarnet " QUARNET_WIDE(QUARNET_VERSION), L"Quarnet",
+                    MB_OK | MB_ICONINFORMATION);
+    }
+    return 0;
+}
+
 int Main() {
     SetApplicationName(ProgramPath());
+    const std::vector<std::wstring> arguments = Arguments();
+    if (arguments.size() == 2 && arguments[1] == L"--version") return ShowVersion();
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                        ICC_STANDARD_CLASSES | ICC_DATE_CLASSES};
     InitCommonControlsEx(&classes);
-    const std::optional<Options> options = ParseOptions(Arguments());
+    const std::optional<Options> options = ParseOptions(arguments);
     if (!options) {
         PrintUsage();
         return kUsage;

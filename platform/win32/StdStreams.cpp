@@ -24,9 +24,11 @@ bool Usable(HANDLE handle) {
            GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
-HANDLE ErrorHandle() {
-    HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
-    if (Usable(handle) || !AttachConsole(ATTACH_PARENT_PROCESS)) return handle;
+// The parent's console may have been attached already, for the other stream.
+HANDLE HandleOrParentConsole(DWORD which) {
+    HANDLE handle = GetStdHandle(which);
+    if (Usable(handle)) return handle;
+    AttachConsole(ATTACH_PARENT_PROCESS);
     return CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                        nullptr);
 }
@@ -58,8 +60,16 @@ std::ostream& StandardOutput() {
     return stream;
 }
 
+std::ostream* ConsoleOutput() {
+    static const HANDLE handle = HandleOrParentConsole(STD_OUTPUT_HANDLE);
+    if (!Usable(handle)) return nullptr;
+    static HandleStreamBuf buffer(handle);
+    static std::ostream stream(&buffer);
+    return &stream;
+}
+
 std::ostream& StandardError() {
-    static HandleStreamBuf buffer(ErrorHandle());
+    static HandleStreamBuf buffer(HandleOrParentConsole(STD_ERROR_HANDLE));
     static std::ostream stream(&buffer);
     return stream;
 }

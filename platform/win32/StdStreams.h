@@ -10,6 +10,10 @@ namespace quarnet {
 // Standard output, as bytes.
 std::ostream& StandardOutput();
 
+// Standard output when the program has one, else the console of the process
+// that started it; nullptr when there is neither (started from Explorer).
+std::ostream* ConsoleOutput();
+
 // Standard error, as bytes; when the program has none, the console of the
 // process that started it, if there is one.
 std::ostream& StandardError();

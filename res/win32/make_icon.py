@@ -6,6 +6,9 @@ pixel, and 256 pixels at 32 bits per pixel (PNG-compressed). The small
 images are DIBs with an AND mask, as every Windows version reads them.
 
     res/win32/make_icon.py [OUTPUT]     (default: Quarnet.ico beside this script)
+    res/win32/make_icon.py --hicolor DIR
+                                        the same picture as DIR/SIZExSIZE/apps/quarnet.png
+                                        for the Linux desktop (res/icons/hicolor)
 
 Needs ImageMagick's convert (Debian package imagemagick).
 """
@@ -19,6 +22,7 @@ CONVERT = "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert
 SMALL_SIZES = (16, 24, 32, 48)
 DEPTHS = (4, 8, 32)
 LARGE_SIZE = 256
+HICOLOR_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 # The 16 colours of the standard Windows palette, for the 4-bit images.
 VGA = [
@@ -139,12 +143,24 @@ def write_icon(entries, path):
         f.write(directory + body)
 
 
+def write_hicolor(master, folder):
+    for size in HICOLOR_SIZES:
+        target = os.path.join(folder, f"{size}x{size}", "apps")
+        os.makedirs(target, exist_ok=True)
+        # No time stamps in the PNG, so a redraw of the same picture changes no byte.
+        run(master, "-resize", f"{size}x{size}", "-define", "png:exclude-chunks=date,time",
+            "-strip", f"png32:{os.path.join(target, 'quarnet.png')}")
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    output = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "Quarnet.ico")
     with tempfile.TemporaryDirectory() as workdir:
         master = os.path.join(workdir, "master.png")
         draw_master(master)
+        if len(sys.argv) == 3 and sys.argv[1] == "--hicolor":
+            write_hicolor(master, sys.argv[2])
+            return
+        output = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "Quarnet.ico")
         write_icon(list(images(master, workdir)), output)
 
 

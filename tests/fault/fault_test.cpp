@@ -27,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/GbkLiteral.h"
 #include "settings/Config.h"
 #include "settings/Profile.h"
 #include "tests/unit/TempFolder.h"
@@ -123,7 +124,7 @@ class FileSizeLimit {
 // ---------------------------------------------------------------- failed writes
 
 const std::map<std::string, std::string> kEarlierKeys = {
-    {"StationName", "清远加油站"}, {"Lon", "113.25"}, {"TriggerUploadFlag", "1"}};
+    {"StationName", "清远加油站"_gbk}, {"Lon", "113.25"}, {"TriggerUploadFlag", "1"}};
 
 const std::string kLongAddress(990, 'x');
 
@@ -188,7 +189,7 @@ TEST_P(FailedWriteTest, KeepsTheFileAndReportsWhy) {
 TEST(FailedWrite, DirectoryInPlaceOfTheFileIsReportedAndLeftAlone) {
     TempFolder folder;
     fs::create_directory("Quarnet.ini");
-    const WriteResult result = WriteConfig("StationName", "清远加油站");
+    const WriteResult result = WriteConfig("StationName", "清远加油站"_gbk);
     EXPECT_EQ(result.error, WriteError::Read);
     EXPECT_EQ(result.systemError, EISDIR);
     EXPECT_TRUE(fs::is_directory("Quarnet.ini"));
@@ -236,7 +237,7 @@ std::string KeyOf(int write) {
 // Values grow, so that a torn file would show at any cut.
 std::string ValueOf(int write) {
     std::string value = std::to_string(write) + ":";
-    while (value.size() + 2 <= static_cast<std::size_t>(write % 400)) value += "加";
+    while (value.size() + 2 <= static_cast<std::size_t>(write % 400)) value += "加"_gbk;
     return value;
 }
 

@@ -81,7 +81,11 @@ std::string Quoted(Random& random, const std::string& word) {
 
 std::string Long(Random& random) {
     if (random.Chance(50)) return Repeat("x", random.Between(990, 1010));
-    return (random.Chance(50) ? "a" : "") + Repeat(U8(u8"中"), random.Between(495, 505));
+    // Appended rather than prefixed: GCC 12 at -O3 takes inserting in front of
+    // a temporary for an overlapping copy (-Wrestrict).
+    std::string out = random.Chance(50) ? "a" : "";
+    out += Repeat(U8(u8"中"), random.Between(495, 505));
+    return out;
 }
 
 // Values as UTF-8 text. Line breaks only in what the operator types,
@@ -222,7 +226,10 @@ class StartFile {
 
     void Noise() {
         if (random_.Chance(15)) Line("");
-        if (random_.Chance(10)) Line(";" + Key(random_) + "=commented");
+        if (random_.Chance(10)) {
+            const std::string key = Key(random_);
+            Line(";" + key + "=commented");
+        }
     }
 
     void KeyLine() {

@@ -25,6 +25,9 @@ trap cleanup EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1
+  # On a display without a window manager (Xvfb), Wine waits about a second
+  # for every managed window it maps or unmaps; unmanaged ones appear at once.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
   wineserver -w
 fi
 # One server for the whole run, our own prefix's, ended by cleanup.

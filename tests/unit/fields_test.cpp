@@ -13,6 +13,7 @@
 #include "fields/ActionWrites.h"
 #include "fields/FieldRegistry.h"
 #include "fields/UploadTrigger.h"
+#include "platform/GbkLiteral.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "settings/Config.h"
 #include "tests/unit/TempFolder.h"
@@ -199,9 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"20190101", kEstDate, true},
                       PatternCase{"201901011", kEstDate, false},
                       PatternCase{"20190101a", kEstDate, false},
-                      PatternCase{"２０１９", kEstDate, false},  // full-width digits are not \d
-                      PatternCase{"12", "1|12", true},    // a later alternative may cover all
-                      PatternCase{"ab", "[a-z]", false},  // a prefix match does not count
+                      PatternCase{"２０１９"_gbk, kEstDate, false},  // full-width digits are not \d
+                      PatternCase{"12", "1|12", true},         // a later alternative may cover all
+                      PatternCase{"ab", "[a-z]", false},       // a prefix match does not count
                       PatternCase{"AB", "ab", false}));
 
 }  // namespace
@@ -212,11 +213,11 @@ namespace {
 
 TEST(WriteFailureText, NeverNamesACauseByItsNumberAlone) {
     const std::string loop = DescribeWriteFailure({WriteError::Read, ELOOP});
-    EXPECT_NE(loop.find("符号链接"), std::string::npos);
+    EXPECT_NE(loop.find("符号链接"_gbk.c_str()), std::string::npos);
     const std::string other = DescribeWriteFailure({WriteError::Replace, EXDEV});
-    const std::string prefix = "设置未能保存到Quarnet.ini（系统错误 " + std::to_string(EXDEV) + "：";
+    const std::string prefix = "设置未能保存到Quarnet.ini（系统错误 "_gbk + std::to_string(EXDEV) + "："_gbk;
     EXPECT_EQ(other.substr(0, prefix.size()), prefix);
-    EXPECT_GT(other.size(), prefix.size() + std::string("），文件保持原有内容。").size());
+    EXPECT_GT(other.size(), prefix.size() + "），文件保持原有内容。"_gbk.str().size());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/GbkLiteral.h"
 #include "platform/Replay.h"
 
 namespace quarnet {
@@ -22,7 +23,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"M/d/yyyy", "3/9/2021"},
                       FormatCase{"yy.MM.dd", "21.03.09"},
                       FormatCase{"'yyyy' yyyy", "yyyy 2021"},  // quoted letters are literal
-                      FormatCase{"dd'日'", "09日"}));
+                      FormatCase{"dd'日'"_gbk, "09日"_gbk}));
 
 }  // namespace
 }  // namespace quarnet

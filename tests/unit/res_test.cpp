@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/GbkLiteral.h"
 #include "res/Resource.h"
 
 namespace quarnet {
@@ -139,7 +140,7 @@ TEST_P(DialogResourceTest, ExitButtonLeadsTheTabOrder) {
     ASSERT_FALSE(res.controls.empty());
     EXPECT_EQ(res.controls.front().id, 2);
     EXPECT_EQ(res.controls.front().kind, ControlKind::PushButton);
-    EXPECT_EQ(std::string_view(res.controls.front().text), "退出");
+    EXPECT_EQ(std::string_view(res.controls.front().text), "退出"_gbk);
 }
 
 TEST_P(DialogResourceTest, ControlsMatchTheFieldTables) {

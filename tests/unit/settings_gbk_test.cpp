@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/GbkLiteral.h"
 #include "platform/TextCodec.h"
 
 namespace quarnet {
@@ -35,14 +36,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BoundaryCase{"Empty", "", 5, 0, 0},
                       BoundaryCase{"AsciiCut", "abcdef", 4, 4, 5},
                       BoundaryCase{"LimitAboveSize", "ab", 10, 2, 1},
-                      BoundaryCase{"CutWouldSplit", "中中", 3, 2, 2},
-                      BoundaryCase{"OddOffsetTrailLooksLikeLead", "a中中", 3, 3, 3},
-                      BoundaryCase{"TrailLooksLikeAscii", "丂丂", 3, 2, 2},
+                      BoundaryCase{"CutWouldSplit", "中中"_gbk, 3, 2, 2},
+                      BoundaryCase{"OddOffsetTrailLooksLikeLead", "a中中"_gbk, 3, 3, 3},
+                      BoundaryCase{"TrailLooksLikeAscii", "丂丂"_gbk, 3, 2, 2},
                       BoundaryCase{"LeadWithoutTrailIsOneByte", "\x81\x7F\x81", 2, 2, 2},
                       BoundaryCase{"LeadAtEndIsOneByte", "a\xD6", 2, 2, 1},
                       BoundaryCase{"CrLfIsOneCharacter", "ab\r\n", 3, 3, 2},
                       BoundaryCase{"LoneCr", "a\r", 2, 2, 1},
-                      BoundaryCase{"ZeroLimit", "中", 0, 0, 0}),
+                      BoundaryCase{"ZeroLimit", "中"_gbk, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "platform/GbkLiteral.h"
 #include "settings/Config.h"
 #include "settings/Profile.h"
 #include "tests/unit/TempFolder.h"
@@ -98,16 +99,16 @@ const ReadCase kReadCases[] = {
     {"LineWithoutEqualsIsAKeyWithoutValue", "[Config]\r\nA\r\nA=2\r\n", "A", ""},
     {"EmptyFile", "", "A", ""},
     {"MissingKey", "[Config]\r\nA=1\r\n", "AB", ""},
-    {"GbkValue", "[Config]\r\n站名=加油站\r\n", "站名", "加油站"},
+    {"GbkValue", "[Config]\r\n站名=加油站\r\n"_gbk, "站名"_gbk, "加油站"_gbk},
     // 0x81 0x41 and 0x81 0x61 are two different characters; folding the
     // trail byte as a letter would confuse them.
     {"GbkTrailByteNotCaseFolded", "[\x81\x41]\r\nA=1\r\n", "A", "", "\x81\x61"},
     {"Utf8BomBeforeFirstHeader", kUtf8Bom + "[Config]\r\nA=1\r\n", "A", "1"},
-    {"Utf8BomValueComesBackAsGbk", kUtf8Bom + U8(u8"[Config]\r\nA=加油站\r\n"), "A", "加油站"},
+    {"Utf8BomValueComesBackAsGbk", kUtf8Bom + U8(u8"[Config]\r\nA=加油站\r\n"), "A", "加油站"_gbk},
     {"Utf8BomCharWithoutGbkFormIsQuestionMark", kUtf8Bom + U8(u8"[Config]\r\nA=a\U0001F600b\r\n"),
      "A", "a??b"},
-    {"Utf16File", Utf16File(u"[Config]\r\nA = ' 加油站 '\r\n"), "A", " 加油站 "},
-    {"Utf16FileGbkKey", Utf16File(u"[Config]\r\n站名=一号\r\n"), "站名", "一号"},
+    {"Utf16File", Utf16File(u"[Config]\r\nA = ' 加油站 '\r\n"), "A", " 加油站 "_gbk},
+    {"Utf16FileGbkKey", Utf16File(u"[Config]\r\n站名=一号\r\n"), "站名"_gbk, "一号"_gbk},
     {"Utf16CharWithoutGbkFormIsQuestionMark", Utf16File(u"[Config]\r\nA=a\U0001F600b\n"), "A",
      "a??b"},
     {"NoBufferNoValue", "[Config]\r\nA=1\r\n", "A", "", "Config", 0},
@@ -115,12 +116,12 @@ const ReadCase kReadCases[] = {
     {"LongAsciiCutTo999", "[Config]\r\nA=" + Repeat("x", 1500) + "\r\n", "A", Repeat("x", 999)},
     // A cut at 999 bytes lands on a trail byte, on a lead byte, or between
     // characters, depending on the ASCII bytes before the run.
-    {"LongGbkCutBeforeLeadByte", "[Config]\r\nA=" + Repeat("中", 600) + "\r\n", "A",
-     Repeat("中", 499)},
-    {"LongGbkOddOffsetEndsOnBoundary", "[Config]\r\nA=a" + Repeat("中", 600) + "\r\n", "A",
-     "a" + Repeat("中", 499)},
-    {"LongGbkEvenOffsetCutBeforeLeadByte", "[Config]\r\nA=ab" + Repeat("中", 600) + "\r\n", "A",
-     "ab" + Repeat("中", 498)},
+    {"LongGbkCutBeforeLeadByte", "[Config]\r\nA=" + Repeat("中"_gbk, 600) + "\r\n", "A",
+     Repeat("中"_gbk, 499)},
+    {"LongGbkOddOffsetEndsOnBoundary", "[Config]\r\nA=a" + Repeat("中"_gbk, 600) + "\r\n", "A",
+     "a" + Repeat("中"_gbk, 499)},
+    {"LongGbkEvenOffsetCutBeforeLeadByte", "[Config]\r\nA=ab" + Repeat("中"_gbk, 600) + "\r\n", "A",
+     "ab" + Repeat("中"_gbk, 498)},
     {"LongGbkAsciiLikeTrailBytes", "[Config]\r\nA=" + Repeat("\x81\x40", 600) + "\r\n", "A",
      Repeat("\x81\x40", 499)},
 };
@@ -191,12 +192,12 @@ const WriteCase kWriteCases[] = {
     {"LineWithoutEqualsGetsTheValue", "[Config]\r\nA\r\nA=2\r\n", "A", "3",
      "[Config]\r\nA=3\r\nA=2\r\n"},
     {"CommentedKeyUntouched", "[Config]\r\n;A=1\r\n", "A", "2", "[Config]\r\n;A=1\r\nA=2\r\n"},
-    {"GbkValue", "[Config]\r\n", "A", "加油站", "[Config]\r\nA=加油站\r\n"},
+    {"GbkValue", "[Config]\r\n", "A", "加油站"_gbk, "[Config]\r\nA=加油站\r\n"_gbk},
     {"Utf8BomKept", kUtf8Bom + "[Config]\r\nA=1\r\n", "A", "2", kUtf8Bom + "[Config]\r\nA=2\r\n"},
-    {"Utf8BomValueStoredAsUtf8", kUtf8Bom + "[Config]\r\nA=1\r\n", "A", "加油站",
+    {"Utf8BomValueStoredAsUtf8", kUtf8Bom + "[Config]\r\nA=1\r\n", "A", "加油站"_gbk,
      kUtf8Bom + U8(u8"[Config]\r\nA=加油站\r\n")},
     {"Utf8BomOnlyFile", kUtf8Bom, "A", "1", kUtf8Bom + "[Config]\r\nA=1\r\n"},
-    {"Utf16ReplaceKeepsLf", Utf16File(u"; 注释\n[Config]\nA=1\n"), "A", "加油站",
+    {"Utf16ReplaceKeepsLf", Utf16File(u"; 注释\n[Config]\nA=1\n"), "A", "加油站"_gbk,
      Utf16File(u"; 注释\n[Config]\nA=加油站\n")},
     {"Utf16NewSection", Utf16File(u"[Other]\r\nA=1"), "A", "2",
      Utf16File(u"[Other]\r\nA=1\r\n[Config]\r\nA=2\r\n")},
@@ -206,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileWriteTest, ::testing::ValuesIn(kWriteCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileWrite, ValueReadsBackForEveryLayout) {
-    const std::string value = "加油站 1号";
+    const std::string value = "加油站 1号"_gbk;
     for (const WriteCase& c : kWriteCases) {
         const std::string written = ProfileWrite(c.file, "Config", c.key, value);
         EXPECT_EQ(ProfileRead(written, "Config", c.key, kConfigBufferSize), value) << c.name;
@@ -238,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileKeyTest,
                                            KeyCase{" a", false}, KeyCase{"a\t", false},
                                            KeyCase{"a\rb", false}, KeyCase{"a\nb", false},
                                            KeyCase{std::string("a\0b", 3), false},
-                                           KeyCase{"站名", false}));
+                                           KeyCase{"站名"_gbk, false}));
 
 struct StorableCase {
     const char* name;
@@ -264,8 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
         StorableCase{"CutAtNul", std::string("ab\0c\nd", 6), "ab"},
         StorableCase{"Ascii999Kept", Repeat("x", 999), Repeat("x", 999)},
         StorableCase{"AsciiCutTo999", Repeat("x", 1000), Repeat("x", 999)},
-        StorableCase{"GbkCutOnBoundary", Repeat("中", 500), Repeat("中", 499)},
-        StorableCase{"GbkOddOffsetCutTo999", "a" + Repeat("中", 500), "a" + Repeat("中", 499)},
+        StorableCase{"GbkCutOnBoundary", Repeat("中"_gbk, 500), Repeat("中"_gbk, 499)},
+        StorableCase{"GbkOddOffsetCutTo999", "a" + Repeat("中"_gbk, 500),
+                     "a" + Repeat("中"_gbk, 499)},
         StorableCase{"RemovedBreaksCountNotTowardsLimit", "\r\n" + Repeat("x", 999),
                      Repeat("x", 999)}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -307,11 +309,11 @@ using Names = std::set<std::string>;
 
 TEST_F(SettingsFileTest, CreatesFileAndReadsBack) {
     const mode_t oldMask = ::umask(027);
-    const WriteResult result = WriteConfig("JYZJC", "加油站一号");
+    const WriteResult result = WriteConfig("JYZJC", "加油站一号"_gbk);
     ::umask(oldMask);
     ASSERT_TRUE(result) << result.systemError;
-    EXPECT_EQ(Slurp("Quarnet.ini"), "[Config]\r\nJYZJC=加油站一号\r\n");
-    EXPECT_EQ(ReadConfig("jyzjc"), "加油站一号");
+    EXPECT_EQ(Slurp("Quarnet.ini"), "[Config]\r\nJYZJC=加油站一号\r\n"_gbk);
+    EXPECT_EQ(ReadConfig("jyzjc"), "加油站一号"_gbk);
     EXPECT_EQ(ModeOf("Quarnet.ini"), 0640u);
     EXPECT_EQ(Entries(), Names{"Quarnet.ini"});
 }
@@ -331,11 +333,11 @@ TEST_F(SettingsFileTest, LineBreaksInValueCannotCreateAKey) {
 }
 
 TEST_F(SettingsFileTest, LongValuesCutOnCharacterBoundary) {
-    const std::string longValue = "a" + Repeat("中", 700);
+    const std::string longValue = "a" + Repeat("中"_gbk, 700);
     Put("Quarnet.ini", "[Config]\r\nStored=" + longValue + "\r\n");
-    EXPECT_EQ(ReadConfig("Stored"), "a" + Repeat("中", 499));
+    EXPECT_EQ(ReadConfig("Stored"), "a" + Repeat("中"_gbk, 499));
     ASSERT_TRUE(WriteConfig("Written", "b" + longValue));
-    EXPECT_EQ(ReadConfig("Written"), "ba" + Repeat("中", 498));
+    EXPECT_EQ(ReadConfig("Written"), "ba" + Repeat("中"_gbk, 498));
 }
 
 TEST_F(SettingsFileTest, InvalidKeyWritesNothing) {

@@ -5,6 +5,7 @@
 
 #include "fields/LeadingNumber.h"
 #include "fields/StationFields.h"
+#include "platform/GbkLiteral.h"
 #include "regions/CDlg_FS_SD.h"
 
 namespace quarnet {
@@ -22,7 +23,7 @@ TEST(EstablishmentDate, AcceptsOnlyWholeEightDigitCalendarDays) {
         {"20191301", false},     {"20190001", false},  {"20190100", false},  {"20190431", false},
         {"20190132", false},     {"", false},          {"2019010", false},   {"201901011", false},
         {"2019-1-1", false},     {" 20190101", false}, {"20190101 ", false}, {"2019O101", false},
-        {"２０１９0101", false},
+        {"２０１９0101"_gbk, false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsEstablishmentDate(c.text), c.valid) << c.text;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Calendar.h"
+#include "platform/GbkLiteral.h"
 #include "platform/Replay.h"
 #include "platform/TextCodec.h"
 #include "platform/win32/WideText.h"
@@ -30,16 +31,16 @@ constexpr int kPicker = 104;
 constexpr int kButton = 105;
 
 constexpr ControlDef kControls[] = {
-    {ControlKind::PushButton, 2, "退出", 10, 80, 40, 14, style::kButton},
+    {ControlKind::PushButton, 2, "退出"_gbk, 10, 80, 40, 14, style::kButton},
     {ControlKind::Edit, kPlain, "", 10, 10, 80, 14, style::kEdit},
     {ControlKind::Edit, kDigits, "", 10, 30, 80, 14, style::kDigitsEdit},
     {ControlKind::Edit, kToken, "", 100, 10, 80, 40, style::kMaskedMultiLineEdit},
     {ControlKind::DatePicker, kPicker, "", 100, 60, 80, 14, style::kDatePicker},
-    {ControlKind::PushButton, kButton, "按钮", 60, 80, 40, 14, style::kButton},
+    {ControlKind::PushButton, kButton, "按钮"_gbk, 60, 80, 40, 14, style::kButton},
 };
 
 constexpr DialogResource kTestDialog{
-    900, "测试", 200, 100, "MS Shell Dlg", 8, style::kRegionDialog, kControls};
+    900, "测试"_gbk, 200, 100, "MS Shell Dlg", 8, style::kRegionDialog, kControls};
 
 // Records every notification as "change 101 TEXT", "killfocus 101",
 // "date 104 TEXT" or "click 105", and lets a test react to it.
@@ -128,13 +129,13 @@ class Win32DialogTest : public ::testing::Test {
 
 TEST_F(Win32DialogTest, SettingTextRaisesEditChangeAtOnceForSingleLineEditsOnly) {
     Run({[&](Win32Window& w) {
-        w.SetText(kPlain, "中文");
-        EXPECT_EQ(dialog.events, Events{"change 101 中文"});
-        w.SetText(kPlain, "中文");
+        w.SetText(kPlain, "中文"_gbk);
+        EXPECT_EQ(dialog.events, Events{"change 101 中文"_gbk});
+        w.SetText(kPlain, "中文"_gbk);
         w.SetText(kToken, "tok");
         EXPECT_EQ(w.GetText(kToken), "tok");
     }});
-    EXPECT_EQ(dialog.events, (Events{"change 101 中文", "change 101 中文"}));
+    EXPECT_EQ(dialog.events, (Events{"change 101 中文"_gbk, "change 101 中文"_gbk}));
 }
 
 TEST_F(Win32DialogTest, EachTypedCharacterIsOneEditChangeAtTheEnd) {
@@ -148,8 +149,9 @@ TEST_F(Win32DialogTest, EachTypedCharacterIsOneEditChangeAtTheEnd) {
         w.Paste(kPlain, "", true);
         w.Paste(kPlain, "", true);
     }});
-    EXPECT_EQ(dialog.events, (Events{"change 101 ab", "change 101 ab中", "change 101 ab中 ",
-                                     "change 101 ab中", "change 101 ab中cd", "change 101 "}));
+    EXPECT_EQ(dialog.events,
+              (Events{"change 101 ab", "change 101 ab中"_gbk, "change 101 ab中 "_gbk,
+                      "change 101 ab中"_gbk, "change 101 ab中cd"_gbk, "change 101 "}));
     EXPECT_EQ(messages.str(), "");
 }
 

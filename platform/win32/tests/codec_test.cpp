@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/GbkLiteral.h"
 #include "platform/TextCodec.h"
 
 namespace quarnet {
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Code page 936 has the euro sign at 0x80, which plain GBK lacks.
 TEST(CodecTest, ConvertsWhatGbkHoldsBothWays) {
-    const std::string gbk = "加油站 A-1 é \x80 …";
+    const std::string gbk = "加油站 A-1 é "_gbk + "\x80 " + "…"_gbk;
     const std::string utf8 = U8(u8"加油站 A-1 é € …");
     EXPECT_EQ(Utf8ToGbk(utf8), gbk);
     EXPECT_EQ(GbkToUtf8(gbk), utf8);
@@ -62,8 +63,8 @@ TEST(CodecTest, ShowsEachByteThatIsNoGbkCharacterAsOneReplacement) {
     const std::string replacement = U8(u8"\uFFFD");
     EXPECT_EQ(GbkToUtf8("\xFF"), replacement);
     EXPECT_EQ(GbkToUtf8("a\xD6"), "a" + replacement);
-    EXPECT_EQ(GbkToUtf8("\x81\x20中"), replacement + " " + U8(u8"中"));
-    EXPECT_EQ(GbkToUtf16("中\xFF"), u"中\uFFFD");
+    EXPECT_EQ(GbkToUtf8(std::string("\x81\x20") + "中"_gbk), replacement + " " + U8(u8"中"));
+    EXPECT_EQ(GbkToUtf16("中"_gbk + "\xFF"), u"中\uFFFD");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/GbkLiteral.h"
 #include "platform/Replay.h"
 #include "platform/TextCodec.h"
 #include "platform/win32/MaskedEdit.h"
@@ -24,14 +25,14 @@ constexpr int kToken = 201;
 constexpr int kLookAlike = 202;  // unmasked, else the same: shows what the token must look like
 
 constexpr ControlDef kControls[] = {
-    {ControlKind::PushButton, 2, "退出", 10, 110, 40, 14, style::kButton},
+    {ControlKind::PushButton, 2, "退出"_gbk, 10, 110, 40, 14, style::kButton},
     {ControlKind::Edit, kToken, "", 10, 10, 120, 40, style::kMaskedMultiLineEdit},
     {ControlKind::Edit, kLookAlike, "", 10, 60, 120, 40,
      style::kMaskedMultiLineEdit & ~style::kEditPassword},
 };
 
 constexpr DialogResource kTestDialog{
-    901, "测试", 150, 130, "MS Shell Dlg", 8, style::kRegionDialog, kControls};
+    901, "测试"_gbk, 150, 130, "MS Shell Dlg", 8, style::kRegionDialog, kControls};
 
 // Records the token's text at each of its edit changes.
 class TokenDialog : public CDialogEx {
@@ -186,15 +187,16 @@ TEST_F(MaskedEditTest, KeyboardAndClipboardEditTheRealTextWithOneChangeEach) {
         SelectAll(token);
         Chars(token, L"z");
     });
-    EXPECT_EQ(dialog.changes, (Changes{"a", "a中", "a中\r\n", "a中\r\nxy", "a中\r\nxyxy",
-                                       "a中\r\nxyx", "中\r\nxyx", "中xyx", "z"}));
+    EXPECT_EQ(dialog.changes,
+              (Changes{"a", "a中"_gbk, "a中\r\n"_gbk, "a中\r\nxy"_gbk, "a中\r\nxyxy"_gbk,
+                       "a中\r\nxyx"_gbk, "中\r\nxyx"_gbk, "中xyx"_gbk, "z"}));
     EXPECT_EQ(messages.str(), "");
 }
 
 TEST_F(MaskedEditTest, ControlShowsAndHandsOutOneMaskPerCharacterKeepingTheLines) {
     Run([&](Win32Window& w, HWND token) {
-        w.SetText(kToken, "ab\r\n中 d");
-        EXPECT_EQ(w.GetText(kToken), "ab\r\n中 d");
+        w.SetText(kToken, "ab\r\n中 d"_gbk);
+        EXPECT_EQ(w.GetText(kToken), "ab\r\n中 d"_gbk);
         EXPECT_EQ(ReadFromAnotherThread(token), Mask(2) + L"\r\n" + Mask(3));
 
         w.Focus(kLookAlike);  // no caret in the picture

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fields/FieldRegistry.h"
+#include "platform/GbkLiteral.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Errors.h"
 
@@ -19,27 +20,27 @@ struct ReasonCase {
 
 TEST(WriteFailureTest, NamesTheCauseOfEachWindowsError) {
     const ReasonCase cases[] = {
-        {WriteError::Create, ERROR_ACCESS_DENIED, "没有写入该文件夹或文件的权限"},
-        {WriteError::Replace, ERROR_WRITE_PROTECT, "没有写入该文件夹或文件的权限"},
-        {WriteError::Write, ERROR_DISK_FULL, "磁盘空间不足"},
-        {WriteError::Write, ERROR_HANDLE_DISK_FULL, "磁盘空间不足"},
-        {WriteError::Read, kErrorDirectoryNotSupported, "Quarnet.ini是一个文件夹"},
-        {WriteError::Replace, ERROR_SHARING_VIOLATION, "文件正被其他程序占用"},
-        {WriteError::Replace, ERROR_UNABLE_TO_REMOVE_REPLACED, "文件正被其他程序占用"},
-        {WriteError::Replace, ERROR_LOCK_VIOLATION, "文件正被其他程序占用"},
-        {WriteError::InvalidKey, 0, "键名无效"},
+        {WriteError::Create, ERROR_ACCESS_DENIED, "没有写入该文件夹或文件的权限"_gbk},
+        {WriteError::Replace, ERROR_WRITE_PROTECT, "没有写入该文件夹或文件的权限"_gbk},
+        {WriteError::Write, ERROR_DISK_FULL, "磁盘空间不足"_gbk},
+        {WriteError::Write, ERROR_HANDLE_DISK_FULL, "磁盘空间不足"_gbk},
+        {WriteError::Read, kErrorDirectoryNotSupported, "Quarnet.ini是一个文件夹"_gbk},
+        {WriteError::Replace, ERROR_SHARING_VIOLATION, "文件正被其他程序占用"_gbk},
+        {WriteError::Replace, ERROR_UNABLE_TO_REMOVE_REPLACED, "文件正被其他程序占用"_gbk},
+        {WriteError::Replace, ERROR_LOCK_VIOLATION, "文件正被其他程序占用"_gbk},
+        {WriteError::InvalidKey, 0, "键名无效"_gbk},
     };
     for (const ReasonCase& c : cases) {
         const WriteResult result{c.error, static_cast<int>(c.code)};
         EXPECT_EQ(DescribeWriteFailure(result),
-                  std::string("设置未能保存到Quarnet.ini（") + c.reason + "），文件保持原有内容。")
+                  "设置未能保存到Quarnet.ini（"_gbk + c.reason + "），文件保持原有内容。"_gbk)
             << c.code;
     }
     // Any other cause is named by its number and the system's own words.
     const std::string other = DescribeWriteFailure({WriteError::Create, ERROR_BAD_NETPATH});
-    const std::string prefix = "设置未能保存到Quarnet.ini（系统错误 53：";
+    const std::string prefix = "设置未能保存到Quarnet.ini（系统错误 53："_gbk;
     EXPECT_EQ(other.substr(0, prefix.size()), prefix);
-    EXPECT_GT(other.size(), prefix.size() + std::string("），文件保持原有内容。").size());
+    EXPECT_GT(other.size(), prefix.size() + "），文件保持原有内容。"_gbk.str().size());
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+# Installation and packages. On Linux: the programs, a menu entry, the icon
+# and the README, packed by CPack into a Debian package. In the Windows cross
+# build: Quarnet.exe, quarnet-cli.exe and a short readme, packed into a zip.
+#   cmake --install BUILD [--prefix DIR]      cpack --config BUILD/CPackConfig.cmake
+# scripts/package builds both into dist/.
+include(GNUInstallDirs)
+set(QUARNET_PACKAGE_CONTACT "Quarnet developers <quarnet@example.org>"
+    CACHE STRING "Maintainer named in the packages")
+
+set(CPACK_PACKAGE_NAME quarnet)
+set(CPACK_PACKAGE_VENDOR "Quarnet")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "station data configuration tool for vapor-recovery monitoring")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quarnet is the configuration tool with which a gas-station operator, or the\n"
+    "installer of the station's vapor-recovery monitoring system, enters the\n"
+    "station's data for the regional environmental platform, one dialog per\n"
+    "region. Every edit is checked and written at once to Quarnet.ini in the\n"
+    "current folder (GBK text), which the monitoring system reads and uploads.\n"
+    "quarnet-cli plays replay files and reads or writes single keys without a\n"
+    "window.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGE_CONTACT "${QUARNET_PACKAGE_CONTACT}")
+set(CPACK_STRIP_FILES ON)
+# Whatever the packager's umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+
+if(WIN32)
+  install(TARGETS Quarnet quarnet-cli RUNTIME DESTINATION .)
+  # Notepad reads it on every Windows version: UTF-8 with a byte-order mark, CR LF.
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in
+                 ${PROJECT_BINARY_DIR}/packaging/README.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt DESTINATION .)
+
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME Quarnet-${PROJECT_VERSION}-windows-x64)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+else()
+  install(TARGETS quarnet-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(QUARNET_QT)
+    install(TARGETS quarnet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/quarnet.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/res/icons/hicolor
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+  endif()
+  # Debian keeps a package's documents under the package's name.
+  set(QUARNET_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/quarnet)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QUARNET_DOCDIR})
+
+  # What Debian asks of every package: the copyright and a compressed changelog.
+  set(QUARNET_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+  string(TIMESTAMP QUARNET_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in
+                 ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+  install(CODE "execute_process(COMMAND gzip -9nf \"${PROJECT_BINARY_DIR}/packaging/changelog\" -c
+                                OUTPUT_FILE \"${PROJECT_BINARY_DIR}/packaging/changelog.gz\")")
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
+                ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+          DESTINATION ${QUARNET_DOCDIR})
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The dialogs are Chinese, and so are Qt's own texts in them.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-microhei, qt6-translations-l10n")
+endif()
+
+include(CPack)
