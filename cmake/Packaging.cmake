@@ -49,16 +49,26 @@ else()
   set(QUARNET_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/quarnet)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QUARNET_DOCDIR})
 
-  # What Debian asks of every package: the copyright and a compressed changelog.
+  # What Debian asks of every package: the copyright, a compressed changelog
+  # and manual pages.
   set(QUARNET_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
   string(TIMESTAMP QUARNET_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
-  configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in
-                 ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
-  install(CODE "execute_process(COMMAND gzip -9nf \"${PROJECT_BINARY_DIR}/packaging/changelog\" -c
-                                OUTPUT_FILE \"${PROJECT_BINARY_DIR}/packaging/changelog.gz\")")
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
-                ${PROJECT_BINARY_DIR}/packaging/changelog.gz
-          DESTINATION ${QUARNET_DOCDIR})
+  function(quarnet_install_gzipped source name destination)
+    set(plain ${PROJECT_BINARY_DIR}/packaging/${name})
+    configure_file(${source} ${plain} @ONLY)
+    # Compressed when installed, without a time stamp, so the bytes repeat.
+    install(CODE "execute_process(COMMAND gzip -9nc \"${plain}\" OUTPUT_FILE \"${plain}.gz\")")
+    install(FILES ${plain}.gz DESTINATION ${destination})
+  endfunction()
+  quarnet_install_gzipped(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in changelog
+                          ${QUARNET_DOCDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${QUARNET_DOCDIR})
+  quarnet_install_gzipped(${PROJECT_SOURCE_DIR}/packaging/linux/quarnet-cli.1 quarnet-cli.1
+                          ${CMAKE_INSTALL_MANDIR}/man1)
+  if(QUARNET_QT)
+    quarnet_install_gzipped(${PROJECT_SOURCE_DIR}/packaging/linux/quarnet.1 quarnet.1
+                            ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
