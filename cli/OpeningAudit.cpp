@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -141,20 +142,24 @@ OpeningAudit AuditOpening(const ReplayRegion& region) {
 }
 
 std::optional<std::string> SettingsReadFailure() {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(kSettingsFile, error);
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    if (error) return error.message();
+    // Opening a FIFO would wait for a writer; a device could answer anything.
+    if (std::filesystem::is_directory(status)) return std::generic_category().message(EISDIR);
+    if (!std::filesystem::is_regular_file(status)) return "not a regular file";
     errno = 0;
     std::FILE* file = std::fopen(kSettingsFile, "rb");
-    if (file == nullptr) {
-        if (errno == ENOENT) return std::nullopt;
-        return std::generic_category().message(errno);
-    }
+    if (file == nullptr) return std::generic_category().message(errno);
     char buffer[4096];
     while (std::fread(buffer, 1, sizeof buffer, file) == sizeof buffer) {
     }
     const bool failed = std::ferror(file) != 0;
-    const int error = errno != 0 ? errno : EIO;
+    const int readError = errno != 0 ? errno : EIO;
     std::fclose(file);
     if (!failed) return std::nullopt;
-    return std::generic_category().message(error);
+    return std::generic_category().message(readError);
 }
 
 }  // namespace quarnet

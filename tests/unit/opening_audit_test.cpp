@@ -1,6 +1,7 @@
 // The installer's check runs a region's opening dry: what it reports against
 // stored files, and that the file stays as it was, down to its time.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -331,6 +332,9 @@ TEST(OpeningAudit, AnUnreadableFileIsToldWithTheReason) {
     std::filesystem::remove("Quarnet.ini");
     std::filesystem::create_directory("Quarnet.ini");
     EXPECT_EQ(SettingsReadFailure(), std::generic_category().message(EISDIR));
+    std::filesystem::remove("Quarnet.ini");
+    ASSERT_EQ(mkfifo("Quarnet.ini", 0600), 0);
+    EXPECT_EQ(SettingsReadFailure(), "not a regular file") << "told without waiting for a writer";
 }
 
 OpeningAudit Printed() {
