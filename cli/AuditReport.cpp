@@ -48,34 +48,59 @@ std::string Json(std::string_view utf8) {
     return out + '"';
 }
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal joined
+// to a temporary string.
 std::string Json(const AuditField& field) {
-    return "\"key\":" + Json(field.key) + ",\"label\":" + Json(field.label);
+    std::string out = "\"key\":";
+    out += Json(field.key);
+    out += ",\"label\":";
+    out += Json(field.label);
+    return out;
 }
 
 std::string Json(const AuditChange& change) {
-    std::string out =
-        "{" + Json(change.field) + ",\"masked\":" + (change.masked ? "true" : "false");
+    std::string out = "{";
+    out += Json(change.field);
+    out += change.masked ? ",\"masked\":true" : ",\"masked\":false";
     if (!change.masked) {
-        out += ",\"before\":" + Json(change.before) + ",\"after\":" + Json(change.after);
+        out += ",\"before\":";
+        out += Json(change.before);
+        out += ",\"after\":";
+        out += Json(change.after);
     }
-    return out + "}";
+    out += '}';
+    return out;
+}
+
+std::string JsonObject(const AuditField& field) {
+    std::string out = "{";
+    out += Json(field);
+    out += '}';
+    return out;
 }
 
 template <class Items, class Render>
 std::string JsonArray(const Items& items, Render render) {
     std::string out = "[";
-    for (const auto& item : items) out += (out.size() > 1 ? "," : "") + render(item);
-    return out + "]";
+    for (const auto& item : items) {
+        if (out.size() > 1) out += ',';
+        out += render(item);
+    }
+    out += ']';
+    return out;
 }
 
 std::string Json(const OpeningAudit& audit) {
-    return "{\"region\":" + Json(audit.region) + ",\"messages\":" +
-           JsonArray(audit.messages, [](const std::string& m) { return Json(m); }) +
-           ",\"changes\":" +
-           JsonArray(audit.changes, [](const AuditChange& c) { return Json(c); }) +
-           ",\"emptyFields\":" +
-           JsonArray(audit.emptyFields, [](const AuditField& f) { return "{" + Json(f) + "}"; }) +
-           ",\"ready\":" + (audit.Ready() ? "true" : "false") + "}";
+    std::string out = "{\"region\":";
+    out += Json(audit.region);
+    out += ",\"messages\":";
+    out += JsonArray(audit.messages, [](const std::string& m) { return Json(m); });
+    out += ",\"changes\":";
+    out += JsonArray(audit.changes, [](const AuditChange& c) { return Json(c); });
+    out += ",\"emptyFields\":";
+    out += JsonArray(audit.emptyFields, JsonObject);
+    out += audit.Ready() ? ",\"ready\":true}" : ",\"ready\":false}";
+    return out;
 }
 
 }  // namespace

@@ -141,7 +141,8 @@ int Set(const std::vector<std::string>& args) {
 std::string RegionNames() {
     std::string names;
     for (const ReplayRegion& region : ReplayRegions()) {
-        names += (names.empty() ? "" : ", ") + std::string(region.name);
+        if (!names.empty()) names += ", ";
+        names += region.name;
     }
     return names;
 }
