@@ -84,8 +84,9 @@ void Inspect(HeadlessWindow& window, OpeningAudit& audit,
     }
     std::map<int, FieldFacts> byId;
     for (const auto& [id, mayBeEmpty] : dialog->m_fieldMap) {
-        const ControlDef& control = *FindControl(window.Resource(), id);
-        byId[id] = {{LabelOf(window.Resource(), control), KeyOf(*dialog, id)}, IsMasked(control)};
+        const ControlDef* control = FindControl(window.Resource(), id);
+        if (control == nullptr) continue;
+        byId[id] = {{LabelOf(window.Resource(), *control), KeyOf(*dialog, id)}, IsMasked(*control)};
     }
     for (int id : empty) audit.emptyFields.push_back(byId[id].field);
     for (const auto& [id, facts] : byId) byKey.emplace(facts.field.key, facts);
