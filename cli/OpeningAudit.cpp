@@ -74,8 +74,8 @@ std::vector<std::string> Messages(const std::string& transcript) {
 
 // Reads the open dialog after its opening: the mandatory fields left empty,
 // then every field's key (which runs its handler, so it comes last).
-void Inspect(HeadlessWindow& window, OpeningAudit& audit,
-             std::map<std::string, FieldFacts>& byKey) {
+void ReadFields(HeadlessWindow& window, OpeningAudit& audit,
+                std::map<std::string, FieldFacts>& byKey) {
     auto* dialog = dynamic_cast<CFieldDialog*>(&window.Dialog());
     if (dialog == nullptr) return;
     std::vector<int> empty;
@@ -128,7 +128,7 @@ OpeningAudit AuditOpening(const ReplayRegion& region) {
             return;
         }
         audit.messages = Messages(shown.str());
-        Inspect(window, audit, byKey);
+        ReadFields(window, audit, byKey);
         backend.CloseRegion();
     });
     {
