@@ -5,7 +5,7 @@
 # tabled in the unit tests (opening_audit_test.cpp).
 #   check_test.sh PATH-TO-quarnet-cli
 set -u
-source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/check.sh"
 cli=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/quarnet-check.XXXXXX")
 trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
@@ -74,4 +74,5 @@ done
 "$cli" --help | grep -q 'quarnet-cli check \[--json\] REGION|--all'; check "--help lists check" 0 $?
 "$cli" check --help | grep -q '"emptyFields"'; check "check --help shows the JSON" 0 $?
 
-tally
+echo "$((checks - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]

@@ -2,7 +2,7 @@
 # quarnet-cli's get, set, help and usage, each in a fresh folder.
 #   cli_test.sh PATH-TO-quarnet-cli
 set -u
-source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/check.sh"
 cli=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/quarnet-cli.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -46,4 +46,5 @@ grep -q 'quarnet-cli replay FILE' out; check "--help lists the commands" 0 $?
 "$cli" get > /dev/null 2>&1; check "a missing argument is a usage error" 2 $?
 "$cli" set a b c > /dev/null 2>&1; check "an extra argument is a usage error" 2 $?
 
-tally
+echo "$((checks - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]
