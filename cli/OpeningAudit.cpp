@@ -149,7 +149,9 @@ std::optional<std::string> SettingsReadFailure() {
     if (error) return error.message();
     // Opening a FIFO would wait for a writer; a device could answer anything.
     if (std::filesystem::is_directory(status)) return std::generic_category().message(EISDIR);
-    if (!std::filesystem::is_regular_file(status)) return "not a regular file";
+    if (!std::filesystem::is_regular_file(status)) {
+        return "it is not a regular file (a FIFO, device or socket)";
+    }
     errno = 0;
     std::FILE* file = std::fopen(kSettingsFile, "rb");
     if (file == nullptr) return std::generic_category().message(errno);

@@ -334,7 +334,8 @@ TEST(OpeningAudit, AnUnreadableFileIsToldWithTheReason) {
     EXPECT_EQ(SettingsReadFailure(), std::generic_category().message(EISDIR));
     std::filesystem::remove("Quarnet.ini");
     ASSERT_EQ(mkfifo("Quarnet.ini", 0600), 0);
-    EXPECT_EQ(SettingsReadFailure(), "not a regular file") << "told without waiting for a writer";
+    EXPECT_EQ(SettingsReadFailure(), "it is not a regular file (a FIFO, device or socket)")
+        << "told without waiting for a writer";
 }
 
 OpeningAudit Printed() {
