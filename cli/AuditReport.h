@@ -10,7 +10,9 @@
 namespace quarnet {
 
 // Each message, each change (a masked field's values never), each empty
-// mandatory field, then the verdict on a line of its own.
+// mandatory field, then the verdict on a line of its own. Values are quoted as
+// QuotedInput does: controls escaped, cut after 80 characters (the JSON has
+// them whole).
 void PrintAudit(std::ostream& out, const OpeningAudit& audit);
 
 // One line: the region and its verdict.
