@@ -1,12 +1,17 @@
 // quarnet-cli: the station data without a window. Replays operator actions
-// headlessly, and reads or writes single keys of ./Quarnet.ini.
+// headlessly, reads or writes single keys of ./Quarnet.ini, and checks whether
+// the file is fit for a region's upload.
+#include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "QuarnetVersion.h"
 #include "app/QuarnetApp.h"
+#include "cli/AuditReport.h"
+#include "cli/OpeningAudit.h"
 #include "fields/FieldRegistry.h"
 #include "platform/QuotedInput.h"
 #include "platform/TextCodec.h"
@@ -23,13 +28,15 @@ struct Command {
     const char* name;
     const char* arguments;
     const char* help;
-    std::size_t argc;
+    std::size_t minArgs;
+    std::size_t maxArgs;
     int (*run)(const std::vector<std::string>& args);
 };
 
 int Replay(const std::vector<std::string>& args);
 int Get(const std::vector<std::string>& args);
 int Set(const std::vector<std::string>& args);
+int Check(const std::vector<std::string>& args);
 
 constexpr Command kCommands[] = {
     {"replay", "FILE",
@@ -37,12 +44,29 @@ constexpr Command kCommands[] = {
      "against ./Quarnet.ini. Prints one line per message box and per 'show' on standard\n"
      "output. A line that cannot be played stops the replay: the file, the line and the\n"
      "reason go to standard error and the exit status is 2.",
-     1, Replay},
-    {"get", "KEY", "Prints the value stored under KEY in section Config of ./Quarnet.ini.", 1, Get},
+     1, 1, Replay},
+    {"get", "KEY", "Prints the value stored under KEY in section Config of ./Quarnet.ini.", 1, 1,
+     Get},
     {"set", "KEY VALUE",
      "Stores VALUE under KEY in section Config of ./Quarnet.ini, as the dialogs do.\n"
      "Fails when VALUE has a character that GBK cannot hold or the file cannot be written.",
-     2, Set},
+     2, 2, Set},
+    {"check", "[--json] REGION|--all",
+     "Opens the dialog of REGION (qingyuan, foshan, zhangjiakou or jinhua) against\n"
+     "./Quarnet.ini as the program does, without writing anything: the file is not\n"
+     "changed and not created. Prints, in the operator's language and in this order,\n"
+     "each message box the opening would show, each stored value it would change, old\n"
+     "and new (the masked token only named), every mandatory field left empty by its\n"
+     "label and key, and last whether the station is ready: ready when the opening\n"
+     "changes no value and the upload trigger would accept.\n"
+     "--all checks every region and prints one line each.\n"
+     "--json prints one JSON object instead, on one line:\n"
+     "  {\"region\", \"messages\": [text], \"changes\": [{\"key\", \"label\",\n"
+     "   \"masked\", \"before\", \"after\"}], \"emptyFields\": [{\"key\", \"label\"}],\n"
+     "   \"ready\"}; with --all {\"ready\", \"regions\": [one such object each]}.\n"
+     "Exit status: 0 ready (with --all: some region ready), 1 not ready or the file\n"
+     "cannot be read (the reason on standard error), 2 usage error.",
+     1, 2, Check},
 };
 
 void PrintUsage(std::ostream& out) {
@@ -116,6 +140,71 @@ int Set(const std::vector<std::string>& args) {
     return 0;
 }
 
+std::string RegionNames() {
+    std::string names;
+    for (const ReplayRegion& region : ReplayRegions()) {
+        if (!names.empty()) names += ", ";
+        names += region.name;
+    }
+    return names;
+}
+
+struct CheckRequest {
+    bool json = false;
+    bool all = false;
+    const ReplayRegion* region = nullptr;
+};
+
+std::optional<CheckRequest> ParseCheck(const std::vector<std::string>& args) {
+    CheckRequest request;
+    std::size_t targets = 0;
+    for (const std::string& arg : args) {
+        if (arg == "--json" && !request.json) {
+            request.json = true;
+            continue;
+        }
+        ++targets;
+        request.all = arg == "--all";
+        for (const ReplayRegion& region : ReplayRegions()) {
+            if (region.name == arg) request.region = &region;
+        }
+        if (!request.all && request.region == nullptr) {
+            std::cerr << "quarnet-cli: unknown region " << QuotedInput(arg) << " (" << RegionNames()
+                      << ")\n";
+            return std::nullopt;
+        }
+    }
+    if (targets != 1) return std::nullopt;
+    return request;
+}
+
+int Check(const std::vector<std::string>& args) {
+    const std::optional<CheckRequest> request = ParseCheck(args);
+    if (!request) {
+        std::cerr << "Usage: quarnet-cli check [--json] REGION|--all\n";
+        return kUsage;
+    }
+    if (const auto failure = SettingsReadFailure()) {
+        std::cerr << "quarnet-cli: cannot read ./Quarnet.ini: " << *failure << '\n';
+        return kFailure;
+    }
+    if (!request->all) {
+        const OpeningAudit audit = AuditOpening(*request->region);
+        request->json ? PrintAuditJson(std::cout, audit) : PrintAudit(std::cout, audit);
+        return audit.Ready() ? 0 : kFailure;
+    }
+    std::vector<OpeningAudit> audits;
+    for (const ReplayRegion& region : ReplayRegions()) audits.push_back(AuditOpening(region));
+    if (request->json) {
+        PrintAuditsJson(std::cout, audits);
+    } else {
+        for (const OpeningAudit& audit : audits) PrintAuditSummary(std::cout, audit);
+    }
+    const bool ready =
+        std::any_of(audits.begin(), audits.end(), [](const OpeningAudit& a) { return a.Ready(); });
+    return ready ? 0 : kFailure;
+}
+
 int Main(const std::vector<std::string>& args) {
     if (args.empty()) {
         PrintUsage(std::cerr);
@@ -137,7 +226,7 @@ int Main(const std::vector<std::string>& args) {
                       << c.help << '\n';
             return 0;
         }
-        if (rest.size() != c.argc) {
+        if (rest.size() < c.minArgs || rest.size() > c.maxArgs) {
             std::cerr << "Usage: quarnet-cli " << c.name << ' ' << c.arguments << '\n';
             return kUsage;
         }

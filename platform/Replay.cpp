@@ -28,16 +28,11 @@ constexpr std::array kVerbs{
     VerbName{"show", Verb::Show},           VerbName{"exit", Verb::Exit},
 };
 
-struct Region {
-    std::string_view name;
-    int mainButton;  // the main dialog's button that opens it
-};
-
 constexpr std::array kRegions{
-    Region{"qingyuan", 1028},
-    Region{"foshan", 1019},
-    Region{"zhangjiakou", 1040},
-    Region{"jinhua", 1020},
+    ReplayRegion{"qingyuan", 1028},
+    ReplayRegion{"foshan", 1019},
+    ReplayRegion{"zhangjiakou", 1040},
+    ReplayRegion{"jinhua", 1020},
 };
 
 [[noreturn]] void Fail(int line, const std::string& what) {
@@ -77,10 +72,11 @@ std::string_view TakeWord(std::string_view& rest, bool& hadBlank) {
 }
 
 int RegionButton(int line, std::string_view name) {
-    for (const Region& r : kRegions) {
+    for (const ReplayRegion& r : kRegions) {
         if (r.name == name) return r.mainButton;
     }
-    Fail(line, "unknown region " + QuotedInput(name) + " (qingyuan, foshan, zhangjiakou or jinhua)");
+    Fail(line,
+         "unknown region " + QuotedInput(name) + " (qingyuan, foshan, zhangjiakou or jinhua)");
 }
 
 CalendarDate ParseDate(int line, std::string_view s) {
@@ -192,6 +188,10 @@ std::filesystem::path FilePath(const std::string& utf8) {
 }
 
 }  // namespace
+
+std::span<const ReplayRegion> ReplayRegions() {
+    return kRegions;
+}
 
 ReplayAction ParseReplayLine(int number, std::string_view line) {
     ReplayAction action;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <ostream>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,31 +14,44 @@
 
 namespace quarnet {
 
-enum class Verb { Open, Close, Focus, Type, Paste, Replace, Backspace, Enter, Click, Date, Show, Exit };
+enum class Verb {
+    Open,
+    Close,
+    Focus,
+    Type,
+    Paste,
+    Replace,
+    Backspace,
+    Enter,
+    Click,
+    Date,
+    Show,
+    Exit
+};
 
 struct ReplayAction {
     int line = 0;
     Verb verb = Verb::Exit;
-    int id = 0;            // control ID, or the main dialog's button for Open
-    std::string text;      // UTF-8, exactly as written
-    int count = 1;         // Backspace presses
-    CalendarDate date;     // Date
+    int id = 0;         // control ID, or the main dialog's button for Open
+    std::string text;   // UTF-8, exactly as written
+    int count = 1;      // Backspace presses
+    CalendarDate date;  // Date
 };
 
 // A replay stopped before line `line` was carried out.
 class ReplayError : public std::runtime_error {
-public:
+  public:
     ReplayError(int line, const std::string& what) : std::runtime_error(what), line_(line) {}
     int line() const { return line_; }
 
-private:
+  private:
     int line_;
 };
 
 // The lines of a replay file. A malformed line is reported only when the
 // replay reaches it, so the lines before it are still played.
 class ReplayScript {
-public:
+  public:
     // `path` is UTF-8. Throws ReplayError (line 0) when the file cannot be read.
     static ReplayScript Load(const std::string& path);
     static ReplayScript Parse(std::string_view text);
@@ -46,7 +60,7 @@ public:
     // The next action; throws ReplayError for a malformed line.
     ReplayAction Next();
 
-private:
+  private:
     struct Line {
         int number;
         std::string text;
@@ -55,24 +69,33 @@ private:
     std::size_t next_ = 0;
 };
 
+// A region as `open` names it, and the main dialog's button that opens it.
+struct ReplayRegion {
+    std::string_view name;
+    int mainButton;
+};
+
+// The regions that `open` knows.
+std::span<const ReplayRegion> ReplayRegions();
+
 // Parses one non-comment line; throws ReplayError naming what is wrong.
 ReplayAction ParseReplayLine(int number, std::string_view line);
 
 // The transcript on standard output, one line per event.
 class Transcript {
-public:
+  public:
     explicit Transcript(std::ostream& out) : out_(out) {}
     void Message(const std::string& gbkText);
     void Text(int id, const std::string& gbkText);
 
-private:
+  private:
     std::ostream& out_;
 };
 
 // What a front end does for each operator action, on its real controls. The
 // player has already checked that the control exists and fits the action.
 class ReplayOperator {
-public:
+  public:
     virtual ~ReplayOperator() = default;
     // The open region dialog's resource, or nullptr while only the main
     // dialog is open.
@@ -92,7 +115,7 @@ public:
 
 // Carries out a script line by line through an operator.
 class ReplayPlayer {
-public:
+  public:
     ReplayPlayer(ReplayScript& script, Transcript& transcript, ReplayOperator& op)
         : script_(script), transcript_(transcript), op_(op) {}
 
@@ -101,7 +124,7 @@ public:
     // ReplayError, before carrying the line out, for a line that cannot be.
     bool Step();
 
-private:
+  private:
     void Check(const ReplayAction& action) const;
     void Perform(const ReplayAction& action);
 

@@ -23,4 +23,12 @@ expect "printed bytes" "$(printf '加油站 A\n' | od -An -tx1)" \
 "${cli[@]}" set StationName '한' 2>/dev/null
 expect "refused status" 1 $?
 expect "refused value" "加油站 A" "$("${cli[@]}" get StationName)"
+
+# check reads the same file, prints the dialog's words in UTF-8 and writes nothing.
+before=$(stat -c '%y' Quarnet.ini; od -An -tx1 Quarnet.ini)
+"${cli[@]}" check jinhua > out
+expect "check status" 1 $?
+expect "check names the fields in UTF-8" "空字段：行政区编码（AreaCode）" "$(head -n 1 out)"
+expect "check verdict" "结论：未就绪（11 个必填字段为空）" "$(tail -n 1 out)"
+expect "check leaves the file" "$before" "$(stat -c '%y' Quarnet.ini; od -An -tx1 Quarnet.ini)"
 exit $fail

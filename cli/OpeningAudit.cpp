@@ -1,0 +1,168 @@
+#include "cli/OpeningAudit.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+#include "app/QuarnetApp.h"
+#include "fields/FieldRegistry.h"
+#include "platform/TextCodec.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "settings/Config.h"
+
+namespace quarnet {
+namespace {
+
+// What the audit knows of a field of the open dialog.
+struct FieldFacts {
+    AuditField field;
+    bool masked = false;
+};
+
+bool SameRow(const ControlDef& a, const ControlDef& b) {
+    return a.y < b.y + b.cy && b.y < a.y + a.cy;
+}
+
+std::string WithoutColon(std::string label) {
+    for (std::string_view colon : {"\xEF\xBC\x9A" /* full-width */, ":"}) {
+        if (label.ends_with(colon)) label.resize(label.size() - colon.size());
+    }
+    return label;
+}
+
+// The label a reader pairs with a field: of the labels on the field's row
+// that end left of it, the nearest. The layouts put every field's label
+// there, and every hint right of its field, but not always next in tab order.
+std::string LabelOf(const DialogResource& resource, const ControlDef& field) {
+    const ControlDef* nearest = nullptr;
+    for (const ControlDef& label : resource.controls) {
+        if (label.kind != ControlKind::Label || !SameRow(label, field)) continue;
+        if (label.x + label.cx > field.x) continue;
+        if (nearest == nullptr || label.x + label.cx > nearest->x + nearest->cx) nearest = &label;
+    }
+    return nearest ? WithoutColon(GbkToUtf8(nearest->text)) : std::string();
+}
+
+// The key a field's handler writes, learnt from the handler itself: it runs on
+// a text that every check accepts, into a batch of its own on no file, so
+// that whatever it writes shows as a change.
+std::string KeyOf(CDialogEx& dialog, int id) {
+    ConfigBatch probe(ConfigBatch::Mode::DryRun, "");
+    ConfigBatchScope collecting(probe);
+    dialog.SetWindowText(id, "1");
+    // A multi-line edit raises no edit change when its text is set.
+    if (probe.Empty()) dialog.Dispatch(Notify::EnChange, id);
+    const std::vector<ConfigChange> written = probe.Changes();
+    return written.size() == 1 ? written.front().key : std::string();
+}
+
+std::vector<std::string> Messages(const std::string& transcript) {
+    constexpr std::string_view kMessage = "message: ";
+    std::vector<std::string> messages;
+    std::istringstream lines(transcript);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(kMessage)) messages.push_back(line.substr(kMessage.size()));
+    }
+    return messages;
+}
+
+// Reads the open dialog after its opening: the mandatory fields left empty,
+// then every field's key (which runs its handler, so it comes last).
+void ReadFields(HeadlessWindow& window, OpeningAudit& audit,
+                std::map<std::string, FieldFacts>& byKey) {
+    auto* dialog = dynamic_cast<CFieldDialog*>(&window.Dialog());
+    if (dialog == nullptr) return;
+    std::vector<int> empty;
+    for (const auto& [id, mayBeEmpty] : dialog->m_fieldMap) {
+        if (mayBeEmpty == 0 && GetItemString(*dialog, id).empty()) empty.push_back(id);
+    }
+    std::map<int, FieldFacts> byId;
+    for (const auto& [id, mayBeEmpty] : dialog->m_fieldMap) {
+        const ControlDef* control = FindControl(window.Resource(), id);
+        if (control == nullptr) continue;
+        byId[id] = {{LabelOf(window.Resource(), *control), KeyOf(*dialog, id)}, IsMasked(*control)};
+    }
+    for (int id : empty) audit.emptyFields.push_back(byId[id].field);
+    for (const auto& [id, facts] : byId) byKey.emplace(facts.field.key, facts);
+}
+
+bool SameKey(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) ==
+               std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+AuditChange Described(const ConfigChange& change, const std::map<std::string, FieldFacts>& byKey) {
+    const auto field = std::find_if(byKey.begin(), byKey.end(), [&](const auto& entry) {
+        return SameKey(entry.first, change.key);
+    });
+    if (field == byKey.end()) {
+        return {{"", change.key}, GbkToUtf8(change.before), GbkToUtf8(change.after)};
+    }
+    if (field->second.masked) return {{field->second.field.label, change.key}, "", "", true};
+    return {
+        {field->second.field.label, change.key}, GbkToUtf8(change.before), GbkToUtf8(change.after)};
+}
+
+}  // namespace
+
+OpeningAudit AuditOpening(const ReplayRegion& region) {
+    OpeningAudit audit{std::string(region.name), {}, {}, {}};
+    std::map<std::string, FieldFacts> byKey;
+    ConfigBatch batch(ConfigBatch::Mode::DryRun);
+    ConfigBatchScope collecting(batch);
+    std::ostringstream shown;
+    Transcript transcript(shown);
+    HeadlessBackend backend(transcript);
+    backend.SetDriver([&](HeadlessWindow& window) {
+        if (backend.OpenRegion() == nullptr) {
+            backend.PressMainButton(region.mainButton);
+            backend.CloseMain();
+            return;
+        }
+        audit.messages = Messages(shown.str());
+        ReadFields(window, audit, byKey);
+        backend.CloseRegion();
+    });
+    {
+        BackendScope running(backend);
+        CQuarnetApp app;
+        app.InitInstance();
+    }
+    for (const ConfigChange& change : batch.Changes()) {
+        audit.changes.push_back(Described(change, byKey));
+    }
+    return audit;
+}
+
+std::optional<std::string> SettingsReadFailure() {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(kSettingsFile, error);
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    if (error) return error.message();
+    // Opening a FIFO would wait for a writer; a device could answer anything.
+    if (std::filesystem::is_directory(status)) return std::generic_category().message(EISDIR);
+    if (!std::filesystem::is_regular_file(status)) {
+        return "it is not a regular file (a FIFO, device or socket)";
+    }
+    errno = 0;
+    std::FILE* file = std::fopen(kSettingsFile, "rb");
+    if (file == nullptr) return std::generic_category().message(errno);
+    char buffer[4096];
+    while (std::fread(buffer, 1, sizeof buffer, file) == sizeof buffer) {
+    }
+    const bool failed = std::ferror(file) != 0;
+    const int readError = errno != 0 ? errno : EIO;
+    std::fclose(file);
+    if (!failed) return std::nullopt;
+    return std::generic_category().message(readError);
+}
+
+}  // namespace quarnet

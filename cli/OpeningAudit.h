@@ -1,0 +1,53 @@
+// What opening a region's dialog would do to ./Quarnet.ini, learnt by running
+// that opening (the dialog's own code, on the headless back end) with every
+// write collected in a dry-run batch: the installer's check of a prepared
+// settings file. Nothing is written, replaced or created.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Replay.h"
+
+namespace quarnet {
+
+// A mandatory field: the label the dialog shows beside it (UTF-8, without its
+// closing colon) and the key its handler writes.
+struct AuditField {
+    std::string label;
+    std::string key;
+};
+
+// A stored value that the opening would change (values in UTF-8).
+struct AuditChange {
+    AuditField field;  // label empty when no field of the dialog writes the key
+    std::string before;
+    std::string after;
+    // The field shows its text masked: the values are left empty and must
+    // never be shown, only that they change.
+    bool masked = false;
+};
+
+struct OpeningAudit {
+    std::string region;
+    std::vector<std::string> messages;  // UTF-8, in the order the boxes would show
+    std::vector<AuditChange> changes;   // in the order the opening first writes them
+    // Mandatory fields left empty, in the order the upload trigger walks them.
+    std::vector<AuditField> emptyFields;
+
+    // Whether the station is ready for the upload: the opening changes no stored
+    // value and the upload trigger would accept.
+    bool Ready() const { return changes.empty() && emptyFields.empty(); }
+};
+
+// Runs the opening of `region`'s dialog against ./Quarnet.ini in the current
+// folder, dry. A missing file is audited as the dialog opens one: empty.
+OpeningAudit AuditOpening(const ReplayRegion& region);
+
+// Why ./Quarnet.ini cannot be read (the system's words), or nullopt when it can
+// be, or is missing. An unreadable file would read as empty values, and the
+// audit would blame fields that are not empty.
+std::optional<std::string> SettingsReadFailure();
+
+}  // namespace quarnet

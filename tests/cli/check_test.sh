@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# quarnet-cli check as an installer uses it: check, fill in what it names,
+# check again; exit status, usage, an unreadable file, and the settings file
+# untouched (bytes and time) by every check. What each opening reports is
+# tabled in the unit tests (opening_audit_test.cpp).
+#   check_test.sh PATH-TO-quarnet-cli
+set -u
+source "$(dirname "$0")/check.sh"
+cli=$1
+work=$(mktemp -d "${TMPDIR:-/tmp}/quarnet-check.XXXXXX")
+trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
+mkdir "$work/station" && cd "$work/station"
+out=$work/out err=$work/err
+state() {  # the settings file's time and bytes, or that there is none
+  if [ -e Quarnet.ini ]; then stat -c '%y' Quarnet.ini; od -An -tx1 Quarnet.ini; else echo none; fi
+  ls -A
+}
+
+"$cli" check qingyuan > "$out"; check "no file: not ready" 1 $?
+check "the verdict comes last" "结论：未就绪（17 个必填字段为空）" "$(tail -n 1 "$out")"
+check "and no file is made" "none" "$(state)"
+check "--all: a line for each region" "qingyuan：未就绪（17 个必填字段为空）
+foshan：未就绪（27 个必填字段为空）
+zhangjiakou：未就绪（34 个必填字段为空）
+jinhua：未就绪（12 个必填字段为空）" "$("$cli" check --all)"
+check "still no file" "none" "$(state)"
+
+# Every key the check names, filled in with a value the region accepts.
+for key in $("$cli" check --json qingyuan | grep -o '"key":"[^"]*"' | cut -d'"' -f4); do
+  "$cli" set "$key" 1
+done
+"$cli" set AreaCode 441802 && "$cli" set ESTDATE 20190101
+touch -d '2020-01-01 00:00:00.123456789' Quarnet.ini
+before=$(state)
+"$cli" check qingyuan > "$out"; check "filled in: ready" 0 $?
+check "and says so" "结论：就绪（打开时不修改任何值，可以触发上传）" "$(cat "$out")"
+"$cli" check --all > "$out"; check "--all: ready when one region is" 0 $?
+check "--all names it" "qingyuan：就绪（打开时不修改任何值，可以触发上传）" "$(head -n 1 "$out")"
+"$cli" check --json foshan > "$out"; check "--json: the same status" 1 $?
+check "--json: one object" 1 "$(wc -l < "$out")"
+grep -q '^{"region":"foshan","messages":\["城市区划编码长度不对","乡镇街区划编码长度不对"\],"changes":\[\],"emptyFields":\[{"key":"CityCode","label":"所属城市区划编码"},' "$out"
+check "--json: messages, changes, empty fields" 0 $?
+check "--json: ready last" '"ready":false}' "$(grep -o '"ready":[a-z]*}$' "$out")"
+check "checks leave the file as it was" "$before" "$(state)"
+
+"$cli" set Lon -113.05
+touch -d '2020-01-01 00:00:00.123456789' Quarnet.ini
+before=$(state)
+"$cli" check qingyuan > "$out"; check "a refused value: not ready" 1 $?
+check "its message, its change, its empty field" "消息：不能包含数字与小数点之外的字符
+修改：经度（Lon） '-113.05' → ''
+空字段：经度（Lon）
+结论：未就绪（1 个值会被修改，1 个必填字段为空）" "$(cat "$out")"
+check "and the file stays as it was" "$before" "$(state)"
+
+mkdir "$work/unreadable" && cd "$work/unreadable" && mkdir Quarnet.ini
+"$cli" check qingyuan > "$out" 2> "$err"; check "an unreadable file fails" 1 $?
+check "saying why, on standard error" "quarnet-cli: cannot read ./Quarnet.ini: Is a directory" \
+  "$(cat "$err")"
+check "and nothing else" "" "$(cat "$out")"
+if [ "$(id -u)" != 0 ]; then
+  rmdir Quarnet.ini && echo '[Config]' > Quarnet.ini && chmod 000 Quarnet.ini
+  "$cli" check --all 2> "$err"; check "a file without read permission fails" 1 $?
+  check "saying why" "quarnet-cli: cannot read ./Quarnet.ini: Permission denied" "$(cat "$err")"
+fi
+
+for args in "" "nowhere" "--all qingyuan" "--json" "--json --json qingyuan" "qingyuan x"; do
+  # shellcheck disable=SC2086
+  "$cli" check $args > "$out" 2> "$err"; check "usage error: check $args" 2 $?
+  check "usage on standard error: check $args" "Usage: quarnet-cli check [--json] REGION|--all" \
+    "$(tail -n 1 "$err")"
+  check "nothing on standard output: check $args" "" "$(cat "$out")"
+done
+"$cli" --help | grep -q 'quarnet-cli check \[--json\] REGION|--all'; check "--help lists check" 0 $?
+"$cli" check --help | grep -q '"emptyFields"'; check "check --help shows the JSON" 0 $?
+
+echo "$((checks - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]
