@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "qingyuan",
                   nullptr,
                   {},
-                  {"成立日期输入有误", "区划编码长度不对"},
+                  {"成立日期输入有误"_gbk, "区划编码长度不对"_gbk},
                   {},
                   {"AreaCode", "StationName", "Lon", "Lat", "Address", "Contact", "Phone", "JYZJC",
                    "JYZTYPE", "CREDITCODE", "ESTDATE", "UNAME", "UCONTACT", "GASCAPACITY",
@@ -183,21 +183,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "qingyuan",
                   "qingyuan",
                   {{"StationName", kName101}},
-                  {"油站名称长度超出"},
+                  {"油站名称长度超出"_gbk},
                   {{"StationName", kName101, ""}},
                   {"StationName"}},
         AuditCase{"long_short_name",
                   "qingyuan",
                   "qingyuan",
-                  {{"JYZJC", "十一个汉字的油站简称x"}},
-                  {"油站简称长度超出"},
-                  {{"JYZJC", "十一个汉字的油站简称x", ""}},
+                  {{"JYZJC", "十一个汉字的油站简称x"_gbk}},
+                  {"油站简称长度超出"_gbk},
+                  {{"JYZJC", "十一个汉字的油站简称x"_gbk, ""}},
                   {"JYZJC"}},
         AuditCase{"coordinate_sign",
                   "qingyuan",
                   "qingyuan",
                   {{"Lon", "-113.05"}},
-                  {"不能包含数字与小数点之外的字符"},
+                  {"不能包含数字与小数点之外的字符"_gbk},
                   {{"Lon", "-113.05", ""}},
                   {"Lon"}},
         // Refused while typing, silently, then the empty field by the full check.
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "qingyuan",
                   "qingyuan",
                   {{"ESTDATE", "2019-01-01"}},
-                  {"成立日期输入有误"},
+                  {"成立日期输入有误"_gbk},
                   {{"ESTDATE", "2019-01-01", ""}},
                   {"ESTDATE"}},
         // The full check empties the field but keeps the key: not ready, no change.
@@ -213,42 +213,42 @@ INSTANTIATE_TEST_SUITE_P(
                   "foshan",
                   "foshan",
                   {{"ESTDATE", "20190229"}},
-                  {"成立日期输入有误"},
+                  {"成立日期输入有误"_gbk},
                   {},
                   {"ESTDATE"}},
         AuditCase{"area_code_length",
                   "qingyuan",
                   "qingyuan",
                   {{"AreaCode", "44180"}},
-                  {"区划编码长度不对"},
+                  {"区划编码长度不对"_gbk},
                   {{"AreaCode", "44180", ""}},
                   {"AreaCode"}},
         AuditCase{"town_code_length",
                   "foshan",
                   "foshan",
                   {{"TownCode", "441802"}},
-                  {"乡镇街区划编码长度不对"},
+                  {"乡镇街区划编码长度不对"_gbk},
                   {{"TownCode", "441802", ""}},
                   {"TownCode"}},
         AuditCase{"scale_range",
                   "foshan",
                   "foshan",
                   {{"Scale", "11"}},
-                  {"年经营规模超出数值范围"},
+                  {"年经营规模超出数值范围"_gbk},
                   {{"Scale", "11", ""}},
                   {"Scale"}},
         AuditCase{"ownership_range",
                   "foshan",
                   "foshan",
                   {{"OwnerType", "31"}},
-                  {"所有制情况超出数值范围"},
+                  {"所有制情况超出数值范围"_gbk},
                   {{"OwnerType", "31", ""}},
                   {"OwnerType"}},
         AuditCase{"long_detailed_address",
                   "zhangjiakou",
                   "zhangjiakou",
                   {{"jyzdzxx", std::string(51, 'a')}},
-                  {"油站地址长度超出"},
+                  {"油站地址长度超出"_gbk},
                   {{"jyzdzxx", std::string(51, 'a'), ""}},
                   {"jyzdzxx"}},
         AuditCase{"silent_coordinate",
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "jinhua",
                   "jinhua",
                   {{"Lat", "23,68"}},
-                  {"不能包含数字与小数点之外的字符"},
+                  {"不能包含数字与小数点之外的字符"_gbk},
                   {{"Lat", "23,68", ""}},
                   {"Lat"}},
         // Missing keys are empty fields, not changes: the value read stays empty.
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "qingyuan",
                   "qingyuan",
                   {{"", "Phone"}, {"", "ESTDATE"}},
-                  {"成立日期输入有误"},
+                  {"成立日期输入有误"_gbk},
                   {},
                   {"Phone", "ESTDATE"}},
         // A file filled for Qingyuan: its name fits there, and is too long for Foshan,
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "foshan",
                   "qingyuan",
                   {{"StationName", kName60}},
-                  {"油站名称长度超出", "城市区划编码长度不对", "乡镇街区划编码长度不对"},
+                  {"油站名称长度超出"_gbk, "城市区划编码长度不对"_gbk, "乡镇街区划编码长度不对"_gbk},
                   {{"StationName", kName60, ""}},
                   {"CityCode", "StationName", "Company", "JYJNum", "JYQNum", "Scale", "OwnerType",
                    "Manufacturer", "OperateStaff", "TownCode", "YWSJHM"}},
@@ -300,16 +300,16 @@ TEST(OpeningAudit, NamesEachFieldByTheLabelBesideIt) {
     TempFolder folder;
     const std::pair<const char*, std::map<std::string, std::string>> expected[] = {
         {"qingyuan",
-         {{"AreaCode", "行政区划编码"},
-          {"Contact", "加油站联系人"},
-          {"JYZJC", "加油站简称"},
-          {"GASCAPACITY", "汽油总罐容"}}},
+         {{"AreaCode", "行政区划编码"_gbk},
+          {"Contact", "加油站联系人"_gbk},
+          {"JYZJC", "加油站简称"_gbk},
+          {"GASCAPACITY", "汽油总罐容"_gbk}}},
         {"foshan",
-         {{"YWSJHM", "运维负责人手机号码"},
-          {"Manufacturer", "在线系统供应商"},
-          {"TownCode", "所属乡镇街区划编码"}}},
-        {"zhangjiakou", {{"jd", "经度"}, {"jyzdz", "加油站地址(行政区)"}, {"clsj", "成立时间"}}},
-        {"jinhua", {{"appid", "appid"}, {"token", "token"}, {"legal", "法人"}}},
+         {{"YWSJHM", "运维负责人手机号码"_gbk},
+          {"Manufacturer", "在线系统供应商"_gbk},
+          {"TownCode", "所属乡镇街区划编码"_gbk}}},
+        {"zhangjiakou", {{"jd", "经度"_gbk}, {"jyzdz", "加油站地址(行政区)"_gbk}, {"clsj", "成立时间"_gbk}}},
+        {"jinhua", {{"appid", "appid"}, {"token", "token"}, {"legal", "法人"_gbk}}},
     };
     for (const auto& [region, labels] : expected) {
         std::map<std::string, std::string> seen;
@@ -341,7 +341,7 @@ TEST(OpeningAudit, AnUnreadableFileIsToldWithTheReason) {
 OpeningAudit Printed() {
     OpeningAudit audit{"jinhua", {"a \"quoted\" C:\\VR"}, {}, {}};
     audit.changes.push_back({{"token", "token"}, "secret-before", "secret-after", true});
-    audit.changes.push_back({{U("纬度"), "Lat"}, "2\x01", "", false});
+    audit.changes.push_back({{U("纬度"_gbk), "Lat"}, "2\x01", "", false});
     audit.emptyFields.push_back({"legal", "legal"});
     return audit;
 }
@@ -349,11 +349,11 @@ OpeningAudit Printed() {
 TEST(AuditReport, TextNeverShowsAMaskedValueAndEscapesControls) {
     std::ostringstream text;
     PrintAudit(text, Printed());
-    EXPECT_EQ(text.str(), U("消息：a \"quoted\" C:\\VR\n"
-                            "修改：token（token）（值不显示）\n"
-                            "修改：纬度（Lat） '2\\x01' → ''\n"
-                            "空字段：legal（legal）\n"
-                            "结论：未就绪（2 个值会被修改，1 个必填字段为空）\n"));
+    EXPECT_EQ(text.str(), U("消息：a \"quoted\" C:\\VR\n"_gbk
+                            "修改：token（token）（值不显示）\n"_gbk
+                            "修改：纬度（Lat） '2\\x01' → ''\n"_gbk
+                            "空字段：legal（legal）\n"_gbk
+                            "结论：未就绪（2 个值会被修改，1 个必填字段为空）\n"_gbk));
 }
 
 TEST(AuditReport, JsonIsOneEscapedObjectWithoutMaskedValues) {
@@ -363,7 +363,7 @@ TEST(AuditReport, JsonIsOneEscapedObjectWithoutMaskedValues) {
               "{\"region\":\"jinhua\",\"messages\":[\"a \\\"quoted\\\" C:\\\\VR\"],"
               "\"changes\":[{\"key\":\"token\",\"label\":\"token\",\"masked\":true},"
               "{\"key\":\"Lat\",\"label\":\"" +
-                  U("纬度") +
+                  U("纬度"_gbk) +
                   "\",\"masked\":false,\"before\":\"2\\u0001\",\"after\":\"\"}],"
                   "\"emptyFields\":[{\"key\":\"legal\",\"label\":\"legal\"}],\"ready\":false}\n");
 }
