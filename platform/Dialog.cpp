@@ -13,6 +13,14 @@ std::string applicationName;
 const char* const kCharacterRefusedMessage =
     "输入的文字含有无法用GBK编码保存的字符，已拒绝输入。";
 
+const char* const kNotSavedMark = "（未保存）";
+
+std::string DialogTitle(const DialogResource& resource, bool notSaved) {
+    std::string title = resource.caption ? resource.caption : "";
+    if (notSaved) title += kNotSavedMark;
+    return title;
+}
+
 BackendScope::BackendScope(Backend& backend) : previous_(activeBackend) {
     activeBackend = &backend;
 }
@@ -44,6 +52,10 @@ void CDialogEx::SetDateFormat(int id, const std::string& format) {
 void CDialogEx::SetDate(int id, const CalendarDate& date) { window().SetDate(id, date); }
 
 CalendarDate CDialogEx::GetDate(int id) const { return window().GetDate(id); }
+
+void CDialogEx::MarkNotSaved(bool notSaved) {
+    window().MarkNotSaved(notSaved);
+}
 
 bool CDialogEx::Dispatch(Notify code, int id) {
     for (const EventEntry& entry : GetMessageMap()) {

@@ -69,10 +69,13 @@ void QtBackend::RunMessageBox(QtDialogWindow& owner, const std::string& gbkText)
     if (focus) focus->setFocus(Qt::OtherFocusReason);
 }
 
-// Focus loss counts only between controls of one dialog: not when a box or
-// another window takes the focus, nor when the dialog closes.
+// The control that takes the focus is scrolled into view. Focus loss counts
+// only between controls of one dialog: not when a box or another window takes
+// the focus, nor when the dialog closes.
 void QtBackend::OnFocusChanged(QWidget* old, QWidget* now) {
-    if (old == nullptr || now == nullptr) return;
+    if (now == nullptr) return;
+    if (auto* window = qobject_cast<QtDialogWindow*>(now->window())) window->ShowControl(now);
+    if (old == nullptr) return;
     auto* window = qobject_cast<QtDialogWindow*>(old->window());
     if (window == nullptr || now->window() != window || window->Ended()) return;
     const int lost = window->ControlIdOf(old);

@@ -328,7 +328,7 @@ TEST(QtDialogWindow, MessageBoxIsModalOwnedOkOnlyWithoutIcon) {
 
 TEST(QtDialogWindow, ControlsStandWhereTheTableSaysInTabOrder) {
     Probe probe;
-    const DialogUnits units(probe.window.font());
+    const DialogUnits units(kProbe, *probe.window.screen());
     for (const ControlDef& def : kProbeControls) {
         if (def.id != kNoId) {
             EXPECT_EQ(probe.Control(def.id)->geometry(), units.Rect(def)) << def.id;

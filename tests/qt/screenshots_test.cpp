@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <set>
 
 #include "app/QuarnetApp.h"
@@ -38,7 +40,10 @@ TEST(ScreenshotTour, PicturesOfEveryDialogShowItsControls) {
     for (int id : {IDD_QUARNET_DIALOG, IDD_GDQY, IDD_FS_SD, IDD_HB_ZJK, IDD_ZJ_JH}) {
         const DialogResource& resource = *FindDialogResource(id);
         const QImage image(QDir(folder).filePath(QStringLiteral("dialog-%1.png").arg(id)));
-        EXPECT_EQ(image.size(), DialogUnits(DialogFont(resource)).Size(resource)) << id;
+        EXPECT_EQ(image.size(),
+                  DialogUnits(resource, *QGuiApplication::primaryScreen()).Size(resource) *
+                      QGuiApplication::primaryScreen()->devicePixelRatio())
+            << id;
         // Each label and button caption draws a few dozen dark pixels.
         EXPECT_GT(DarkPixels(image), 40 * static_cast<int>(resource.controls.size())) << id;
     }
