@@ -1,5 +1,7 @@
 #include "platform/DialogMetrics.h"
 
+#include <algorithm>
+
 namespace quarnet {
 namespace {
 
@@ -27,6 +29,20 @@ int UnitsToPixels(int units, int base, int unitsPerBase) {
 
 PixelSize DialogPixels(const DialogResource& resource, BaseUnits base) {
     return {UnitsToPixels(resource.cx, base.x, 4), UnitsToPixels(resource.cy, base.y, 8)};
+}
+
+FittedDialog FitDialog(PixelSize full, PixelSize room, int bar) {
+    FittedDialog fit{full};
+    if (fit.client.height > room.height) {
+        fit = {{full.width + bar, room.height}, false, true};
+    }
+    if (fit.client.width > room.width) {
+        fit.across = true;
+        fit.client.width = room.width;
+        fit.down = fit.down || full.height + bar > room.height;
+        fit.client.height = std::min(full.height + bar, room.height);
+    }
+    return fit;
 }
 
 }  // namespace quarnet

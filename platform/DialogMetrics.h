@@ -36,4 +36,19 @@ int UnitsToPixels(int units, int base, int unitsPerBase);
 // The client size of the dialog.
 PixelSize DialogPixels(const DialogResource& resource, BaseUnits base);
 
+// A dialog's client area on a screen, and the scroll bars it needs there.
+struct FittedDialog {
+    PixelSize client;
+    bool across = false;  // a horizontal scroll bar
+    bool down = false;    // a vertical scroll bar
+    friend bool operator==(const FittedDialog&, const FittedDialog&) = default;
+};
+
+// Fits a dialog of client size `full` into `room`, the largest client area
+// that the screen's available area leaves beside the window frame. A dialog
+// that fits keeps its size; one that does not is cut to the room and gets a
+// scroll bar `bar` pixels thick for each direction in which it is larger,
+// widened by the vertical bar where there is room for it.
+FittedDialog FitDialog(PixelSize full, PixelSize room, int bar);
+
 }  // namespace quarnet

@@ -284,13 +284,12 @@ QMargins QtDialogWindow::FrameMargins() const {
 }
 
 void QtDialogWindow::FitInto(const QRect& available, const QMargins& frame) {
+    const QSize full = units_.Size(resource_);
     const QSize room = available.size().shrunkBy(frame);
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
-    QSize size = units_.Size(resource_);
-    if (size.height() > room.height()) size = {size.width() + bar, room.height()};
-    if (size.width() > room.width()) {
-        size = {room.width(), std::min(size.height() + bar, room.height())};
-    }
+    const FittedDialog fit =
+        FitDialog({full.width(), full.height()}, {room.width(), room.height()}, bar);
+    const QSize size(fit.client.width, fit.client.height);
     if (IsResizable(resource_)) {
         resize(size);
     } else {

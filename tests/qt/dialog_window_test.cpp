@@ -326,6 +326,14 @@ TEST(QtDialogWindow, MessageBoxIsModalOwnedOkOnlyWithoutIcon) {
     EXPECT_TRUE(box.modal);
 }
 
+TEST(QtDialogWindow, TitleIsMarkedNotSavedUntilTheMarkIsTakenAway) {
+    Probe probe;
+    probe.dialog.MarkNotSaved(true);
+    EXPECT_EQ(probe.window.windowTitle(), Q(u8"Probe（未保存）"));
+    probe.dialog.MarkNotSaved(false);
+    EXPECT_EQ(probe.window.windowTitle(), "Probe");
+}
+
 TEST(QtDialogWindow, ControlsStandWhereTheTableSaysInTabOrder) {
     Probe probe;
     const DialogUnits units(kProbe, *probe.window.screen());

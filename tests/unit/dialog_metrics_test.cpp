@@ -40,5 +40,24 @@ TEST(DialogMetrics, UnitsRoundToTheNearestPixelHalfAwayFromZero) {
     }
 }
 
+TEST(DialogMetrics, ADialogLargerThanTheRoomScrollsInTheDirectionsItIsLarger) {
+    const PixelSize full{1139, 560};
+    const struct {
+        PixelSize room;
+        FittedDialog fit;
+    } cases[] = {
+        {{1139, 560}, {{1139, 560}, false, false}},
+        {{1366, 500}, {{1156, 500}, false, true}},  // widened by the bar
+        {{1150, 500}, {{1150, 500}, true, true}},   // no room for the bar
+        {{1024, 700}, {{1024, 577}, true, false}},  // the bar below fits
+        {{1024, 570}, {{1024, 570}, true, true}},   // it does not
+    };
+    for (const auto& c : cases) {
+        const FittedDialog fit = FitDialog(full, c.room, 17);
+        EXPECT_EQ(fit, c.fit) << c.room.width << "x" << c.room.height << ": " << fit.client.width
+                              << "x" << fit.client.height;
+    }
+}
+
 }  // namespace
 }  // namespace quarnet
