@@ -13,6 +13,8 @@ std::string applicationName;
 const char* const kCharacterRefusedMessage =
     "输入的文字含有无法用GBK编码保存的字符，已拒绝输入。";
 
+const char* const kDigitsOnlyTip = "不能接受的字符\n只能在此处键入数字。";
+
 const char* const kNotSavedMark = "（未保存）";
 
 std::string DialogTitle(const DialogResource& resource, bool notSaved) {

@@ -142,6 +142,10 @@ private:
 // character that GBK cannot store: never stored as "?".
 extern const char* const kCharacterRefusedMessage;
 
+// Shown for a moment beside a digits-only edit that refused a typed
+// character, where the system's number-only edit shows its own tip.
+extern const char* const kDigitsOnlyTip;
+
 // The dialog's caption, followed by kNotSavedMark while its edits are not
 // being saved. GBK.
 std::string DialogTitle(const DialogResource& resource, bool notSaved);

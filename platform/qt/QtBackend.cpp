@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStyle>
 
 #include "platform/qt/GbkText.h"
 #include "platform/qt/QtDialogWindow.h"
@@ -31,6 +33,19 @@ class OpenWindow {
     std::vector<QtDialogWindow*>& windows_;
     QtDialogWindow& window_;
 };
+
+// Qt sizes a box by its text alone, and a window manager then cuts a longer
+// caption short; the box is made wide enough for the caption and the title
+// bar's buttons, as the system's message box is.
+void WidenForCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle());
+    const int width = caption + 4 * bar;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 }  // namespace
 
@@ -62,6 +77,7 @@ void QtBackend::RunMessageBox(QtDialogWindow& owner, const std::string& gbkText)
                     QMessageBox::Ok, &owner);
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setIcon(QIcon());
+    WidenForCaption(box);
     if (observer_ != nullptr) observer_->MessageShown(box, gbkText);
     box.exec();
     // Not every window system hands the activation back to the owner.
