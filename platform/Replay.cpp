@@ -366,39 +366,6 @@ std::string FormatPickerDate(std::string_view format, const CalendarDate& date) 
     return out;
 }
 
-namespace {
-
-// An ASCII letter of the text, not the second byte of a GBK character.
-bool HasLetter(std::string_view gbk) {
-    for (std::size_t i = 0; i < gbk.size(); ++i) {
-        const auto c = static_cast<unsigned char>(gbk[i]);
-        if (c >= 0x81) {
-            ++i;
-        } else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
-std::string PlainPickerFormat(std::string_view format) {
-    std::string out;
-    char lastField = 0;
-    for (const PickerFormatPart& part : ParsePickerFormat(format)) {
-        if (part.field == 0) {
-            out += HasLetter(part.literal) ? "'" + part.literal + "'" : part.literal;
-        } else if (part.field == lastField) {
-            return std::string(format);
-        } else {
-            out.append(part.width, part.field);
-        }
-        lastField = part.field;
-    }
-    return out;
-}
-
 bool IsPickableDate(const CalendarDate& d) {
     return d.year >= 1601 && IsCalendarDate(d.year, d.month, d.day);
 }

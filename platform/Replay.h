@@ -124,12 +124,6 @@ std::vector<PickerFormatPart> ParsePickerFormat(std::string_view format);
 // yyyy, yy, MM, M, dd, d; text in single quotes is literal.
 std::string FormatPickerDate(std::string_view format, const CalendarDate& date);
 
-// The same display as `format` with quotes only around literal text that has
-// a letter, which a picker would otherwise read as a field: Wine's picker
-// draws nothing for a format with empty quotes (''). A format whose fields
-// only quotes keep apart (yy''yy) comes back unchanged.
-std::string PlainPickerFormat(std::string_view format);
-
 // Whether the date is a day of the Gregorian calendar that every front end's
 // picker can show (1601-01-01 to 9999-12-31).
 bool IsPickableDate(const CalendarDate& date);

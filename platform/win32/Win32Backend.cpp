@@ -210,8 +210,11 @@ void Win32Window::RestoreFocus(HWND focus) {
 
 void Win32Window::SetDateFormat(int id, const std::string& format) {
     pickerFormats_[id] = format;
-    const std::u16string wide = GbkToUtf16(PlainPickerFormat(format));
-    DateTime_SetFormat(Control(id), AsWide(wide).data());
+    // The W message by name: DateTime_SetFormat is the ANSI one in this build,
+    // which took the first character only. The text stays for as long as the
+    // picker, which need not copy it.
+    const std::u16string& wide = pickerFormatsWide_[id] = GbkToUtf16(format);
+    SendMessageW(Control(id), DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void Win32Window::SetDate(int id, const CalendarDate& date) {

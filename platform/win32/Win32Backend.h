@@ -100,6 +100,7 @@ class Win32Window : public DialogWindow {
     bool focusLossToSibling_ = false;
     wchar_t pendingHighSurrogate_ = 0;
     std::map<int, std::string> pickerFormats_;  // GBK, as set
+    std::map<int, std::u16string> pickerFormatsWide_;  // what the pickers were given
     std::map<int, std::unique_ptr<MaskedEdit>> maskedEdits_;
     DialogScroller scroller_;
 };

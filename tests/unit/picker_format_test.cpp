@@ -24,29 +24,5 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"'yyyy' yyyy", "yyyy 2021"},  // quoted letters are literal
                       FormatCase{"dd'日'", "09日"}));
 
-// The format handed to the Windows picker: quotes only where a letter needs
-// them, and the same text shown.
-TEST(PlainPickerFormat, QuotesOnlyLettersAndShowsTheSameText) {
-    const struct {
-        const char* format;
-        const char* plain;
-    } cases[] = {
-        {"''yyyy'-'MM'-'dd''", "yyyy-MM-dd"},
-        {"M/d/yyyy", "M/d/yyyy"},
-        {"'yyyy' yyyy", "'yyyy 'yyyy"},
-        {"dd'日'", "dd日"},
-        {"yyyy'年'M'月'd'日'", "yyyy年M月d日"},
-        {"'at' d", "'at 'd"},
-        {"yy''yy", "yy''yy"},
-        {"", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(PlainPickerFormat(c.format), c.plain) << c.format;
-        EXPECT_EQ(FormatPickerDate(PlainPickerFormat(c.format), {2021, 3, 9}),
-                  FormatPickerDate(c.format, {2021, 3, 9}))
-            << c.format;
-    }
-}
-
 }  // namespace
 }  // namespace quarnet

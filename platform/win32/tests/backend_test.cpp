@@ -13,6 +13,7 @@
 #include "platform/Calendar.h"
 #include "platform/Replay.h"
 #include "platform/TextCodec.h"
+#include "platform/win32/SystemText.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Backend.h"
 #include "res/Resource.h"
@@ -215,9 +216,12 @@ TEST_F(Win32DialogTest, FocusEndsOnTheTargetWhateverTheFocusLossShows) {
 TEST_F(Win32DialogTest, DatePickerIsSetSilentlyAndPickedWithANotification) {
     Run({[&](Win32Window& w) {
         EXPECT_EQ(w.GetDate(kPicker), LocalToday());
-        w.SetDateFormat(kPicker, "''yyyy'-'MM'-'dd''");
+        w.SetDateFormat(kPicker, std::string("''yyyy'-'MM'-'dd''"));
         w.SetDate(kPicker, {2021, 3, 9});
         EXPECT_EQ(w.GetText(kPicker), "2021-03-09");
+        // What the picker itself shows: it draws from the format it was given
+        // after the caller's string has gone.
+        EXPECT_EQ(WindowText(GetDlgItem(w.Handle(), kPicker)), L"2021-03-09");
         w.PickDate(kPicker, {2020, 2, 29});
     }});
     EXPECT_EQ(dialog.events, Events{"date 104 2020-02-29"});
@@ -338,6 +342,8 @@ TEST_P(DialogLayoutTest, ControlsStandWhereTheTablePutsThem) {
     Transcript transcript(ignored);
     Win32Backend backend;
     backend.AnswerMessageBoxes(transcript);
+    // Room for every dialog at any DPI: nothing scrolls.
+    backend.LimitWorkArea({0, 0, 8000, 8000});
     CDialogEx dialog(resource.id);
     backend.SetDriver([&] {
         const HWND hwnd = backend.Top().Handle();
