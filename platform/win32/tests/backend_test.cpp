@@ -364,9 +364,11 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DialogLayoutTest,
                          ::testing::Values(IDD_QUARNET_DIALOG, IDD_GDQY, IDD_FS_SD, IDD_HB_ZJK,
                                            IDD_ZJ_JH));
 
-// Clicks in the scroll bars' troughs, a page at a time, until the whole
-// control is in the client area.
+// From the top left, clicks in the scroll bars' troughs, a page at a time,
+// until the whole control is in the client area.
 bool ScrollIntoView(HWND dialog, HWND control) {
+    SendMessageW(dialog, WM_HSCROLL, SB_TOP, 0);
+    SendMessageW(dialog, WM_VSCROLL, SB_TOP, 0);
     for (int down = 0; down < 50; ++down) {
         for (int across = 0; across < 50; ++across) {
             RECT client;
