@@ -7,8 +7,15 @@
 namespace quarnet {
 
 void CFieldDialog::ReportWrite(const WriteResult& result) {
-    if (!result && !writeFailing_) MessageBox(DescribeWriteFailure(result));
+    const bool newFailure = !result && !writeFailing_;
     NoteWrite(result);
+    if (newFailure) MessageBox(DescribeWriteFailure(result));
+}
+
+void CFieldDialog::NoteWrite(const WriteResult& result) {
+    const bool failing = !result;
+    if (failing != writeFailing_) MarkNotSaved(failing);
+    writeFailing_ = failing;
 }
 
 std::string GetItemString(CDialogEx& dialog, int id) {

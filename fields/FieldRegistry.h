@@ -25,7 +25,9 @@ class CFieldDialog : public CDialogEx {
     // failures: the next failure is reported only after a write succeeded.
     void ReportWrite(const WriteResult& result);
     // Records a write whose failure the caller has told the operator itself.
-    void NoteWrite(const WriteResult& result) { writeFailing_ = !result; }
+    // The dialog's title is marked as not saved from the first failure of a
+    // run to the next write that succeeds.
+    void NoteWrite(const WriteResult& result);
 
   private:
     bool writeFailing_ = false;

@@ -15,6 +15,16 @@ std::string applicationName;
 const GbkLiteral kCharacterRefusedMessage =
     "输入的文字含有无法用GBK编码保存的字符，已拒绝输入。"_gbk;
 
+const GbkLiteral kDigitsOnlyTip = "不能接受的字符\n只能在此处键入数字。"_gbk;
+
+const GbkLiteral kNotSavedMark = "（未保存）"_gbk;
+
+std::string DialogTitle(const DialogResource& resource, bool notSaved) {
+    std::string title = resource.caption ? resource.caption : "";
+    if (notSaved) title += kNotSavedMark;
+    return title;
+}
+
 BackendScope::BackendScope(Backend& backend) : previous_(activeBackend) {
     activeBackend = &backend;
 }
@@ -67,6 +77,10 @@ void CDialogEx::SetDate(int id, const CalendarDate& date) {
 
 CalendarDate CDialogEx::GetDate(int id) const {
     return window().GetDate(id);
+}
+
+void CDialogEx::MarkNotSaved(bool notSaved) {
+    window().MarkNotSaved(notSaved);
 }
 
 bool CDialogEx::Dispatch(Notify code, int id) {

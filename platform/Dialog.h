@@ -67,6 +67,8 @@ class DialogWindow {
     virtual void SetDate(int id, const CalendarDate& date) = 0;
     virtual CalendarDate GetDate(int id) const = 0;
     virtual void EndDialog(int result) = 0;
+    // The title becomes DialogTitle(resource, notSaved).
+    virtual void MarkNotSaved(bool notSaved) = 0;
 };
 
 // Creates a dialog's window from its resource, runs OnInitDialog, gives the
@@ -116,6 +118,9 @@ class CDialogEx {
     void SetDateFormat(int id, const std::string& format);
     void SetDate(int id, const CalendarDate& date);
     CalendarDate GetDate(int id) const;
+    // While settings writes fail, the title says so; the operator would
+    // otherwise take the quiet edits after the first report as saved.
+    void MarkNotSaved(bool notSaved);
 
     // Back ends call this for every notification; runs the first handler of
     // the event table for (code, id) as an operator action (see Action.h).
@@ -140,6 +145,15 @@ class CDialogEx {
 // Shown, and the keystroke or paste refused, when typed or pasted text has a
 // character that GBK cannot store: never stored as "?".
 extern const GbkLiteral kCharacterRefusedMessage;
+
+// Shown for a moment beside a digits-only edit that refused a typed
+// character, where the system's number-only edit shows its own tip.
+extern const GbkLiteral kDigitsOnlyTip;
+
+// The dialog's caption, followed by kNotSavedMark while its edits are not
+// being saved. GBK.
+std::string DialogTitle(const DialogResource& resource, bool notSaved);
+extern const GbkLiteral kNotSavedMark;
 
 // The executable's file name without directory and extension: the caption of
 // every message box. Set once from the program's path at start.

@@ -27,6 +27,9 @@ public:
     void SetDate(int id, const CalendarDate& date) override;
     CalendarDate GetDate(int id) const override;
     void EndDialog(int result) override;
+    void MarkNotSaved(bool notSaved) override { notSaved_ = notSaved; }
+    // What the title bar would show.
+    std::string Title() const { return DialogTitle(resource_, notSaved_); }
 
     // Operator input. Each edit raises the control's edit change as a user
     // edit does, for single-line and multi-line edits alike.
@@ -65,6 +68,7 @@ private:
     std::map<int, Control> controls_;
     int focus_ = 0;
     bool open_ = true;
+    bool notSaved_ = false;
     int result_ = IDCANCEL;
 };
 

@@ -1,12 +1,24 @@
 #include "platform/qt/DialogUnits.h"
 
-#include <QFontMetrics>
+#include <QScreen>
 #include <QStringList>
+#include <cmath>
 #include <string_view>
 
 namespace quarnet {
+namespace {
 
-QFont DialogFont(const DialogResource& resource) {
+int PointSize(const DialogResource& resource) {
+    return resource.pointSize > 0 ? resource.pointSize : 8;
+}
+
+}  // namespace
+
+int DeviceDpi(const QScreen& screen) {
+    return static_cast<int>(std::lround(screen.logicalDotsPerInchY() * screen.devicePixelRatio()));
+}
+
+QFont DialogFont(const DialogResource& resource, const QScreen& screen) {
     const std::string_view name = resource.font ? resource.font : "";
     QFont font;
     if (name.empty() || name.starts_with("MS Shell Dlg")) {
@@ -17,22 +29,18 @@ QFont DialogFont(const DialogResource& resource) {
         font.setFamily(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     }
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(resource.pointSize > 0 ? resource.pointSize : 8);
+    // Qt turns points into logical pixels at the logical DPI.
+    const int em = FontPixels(PointSize(resource), DeviceDpi(screen));
+    font.setPointSizeF(em / screen.devicePixelRatio() * 72.0 / screen.logicalDotsPerInchY());
     return font;
 }
 
-DialogUnits::DialogUnits(const QFont& font) {
-    const QFontMetrics metrics(font);
-    const int letters = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    baseX_ = (letters / 26 + 1) / 2;
-    baseY_ = metrics.height();
-}
+DialogUnits::DialogUnits(const DialogResource& resource, const QScreen& screen)
+    : DialogUnits(ChineseDialogBaseUnits(PointSize(resource), DeviceDpi(screen)),
+                  screen.devicePixelRatio()) {}
 
-int DialogUnits::Scale(int value, int numerator, int denominator) {
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = product >= 0 ? denominator / 2 : -denominator / 2;
-    return static_cast<int>((product + half) / denominator);
+int DialogUnits::Logical(int devicePixels) const {
+    return static_cast<int>(std::lround(devicePixels / ratio_));
 }
 
 QRect DialogUnits::Rect(const ControlDef& control) const {

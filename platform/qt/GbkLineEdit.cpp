@@ -3,7 +3,10 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <limits>
+
+#include "platform/Dialog.h"
 
 namespace quarnet {
 namespace {
@@ -42,10 +45,16 @@ bool GbkLineEdit::RefusesTyped(const QString& typed) const {
     return digitsOnly_ && !typed.isEmpty() && !IsControlText(typed) && !IsAsciiDigits(typed);
 }
 
+void GbkLineEdit::ShowDigitsOnlyTip() {
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), GbkText::FromBytes(kDigitsOnlyTip).Chars(),
+                       this);
+}
+
 void GbkLineEdit::keyPressEvent(QKeyEvent* event) {
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     if (!shortcut && RefusesTyped(event->text())) {
         event->accept();
+        ShowDigitsOnlyTip();
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -58,6 +67,7 @@ void GbkLineEdit::inputMethodEvent(QInputMethodEvent* event) {
     }
     QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
     QLineEdit::inputMethodEvent(&withoutCommit);
+    ShowDigitsOnlyTip();
 }
 
 void GbkLineEdit::OnTextEdited(const QString& chars) {

@@ -12,7 +12,8 @@ namespace quarnet {
 class GbkLineEdit : public QLineEdit {
     Q_OBJECT
   public:
-    // Digits-only refuses typed characters other than 0-9; pasted text passes.
+    // Digits-only refuses typed characters other than 0-9, with a short tip
+    // (kDigitsOnlyTip); pasted text passes.
     GbkLineEdit(bool digitsOnly, QWidget* parent);
 
     std::string Bytes() const { return text_.Bytes(); }
@@ -33,6 +34,7 @@ class GbkLineEdit : public QLineEdit {
   private:
     void OnTextEdited(const QString& chars);
     bool RefusesTyped(const QString& typed) const;
+    void ShowDigitsOnlyTip();
 
     bool digitsOnly_;
     GbkText text_;

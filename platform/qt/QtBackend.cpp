@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStyle>
 
 #include "platform/qt/GbkText.h"
 #include "platform/qt/QtDialogWindow.h"
@@ -31,6 +33,19 @@ class OpenWindow {
     std::vector<QtDialogWindow*>& windows_;
     QtDialogWindow& window_;
 };
+
+// Qt sizes a box by its text alone, and a window manager then cuts a longer
+// caption short; the box is made wide enough for the caption and the title
+// bar's buttons, as the system's message box is.
+void WidenForCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle());
+    const int width = caption + 4 * bar;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 }  // namespace
 
@@ -62,6 +77,7 @@ void QtBackend::RunMessageBox(QtDialogWindow& owner, const std::string& gbkText)
                     QMessageBox::Ok, &owner);
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setIcon(QIcon());
+    WidenForCaption(box);
     if (observer_ != nullptr) observer_->MessageShown(box, gbkText);
     box.exec();
     // Not every window system hands the activation back to the owner.
@@ -69,10 +85,13 @@ void QtBackend::RunMessageBox(QtDialogWindow& owner, const std::string& gbkText)
     if (focus) focus->setFocus(Qt::OtherFocusReason);
 }
 
-// Focus loss counts only between controls of one dialog: not when a box or
-// another window takes the focus, nor when the dialog closes.
+// The control that takes the focus is scrolled into view. Focus loss counts
+// only between controls of one dialog: not when a box or another window takes
+// the focus, nor when the dialog closes.
 void QtBackend::OnFocusChanged(QWidget* old, QWidget* now) {
-    if (old == nullptr || now == nullptr) return;
+    if (now == nullptr) return;
+    if (auto* window = qobject_cast<QtDialogWindow*>(now->window())) window->ShowControl(now);
+    if (old == nullptr) return;
     auto* window = qobject_cast<QtDialogWindow*>(old->window());
     if (window == nullptr || now->window() != window || window->Ended()) return;
     const int lost = window->ControlIdOf(old);

@@ -1,12 +1,16 @@
 #include "platform/qt/QtDialogWindow.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/qt/DialogUnits.h"
 #include "platform/qt/GbkLineEdit.h"
 #include "platform/qt/MultiLineEdit.h"
 #include "platform/qt/PickerDateEdit.h"
@@ -45,6 +49,30 @@ bool LeavesForAnotherControl(const QEvent& event) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+// A one-line label whose text is wider than the label at this DPI (the
+// glyphs round up to whole pixels) takes a slightly smaller font instead of
+// wrapping its last characters out of sight.
+bool Wraps(const QLabel& label) {
+    return label.heightForWidth(label.width()) >= 2 * label.fontMetrics().lineSpacing();
+}
+
+void FitOnOneLine(QLabel& label) {
+    if (label.height() >= 2 * label.fontMetrics().lineSpacing()) return;
+    for (int step = 0; step < 6 && Wraps(label); ++step) {
+        QFont font = label.font();
+        font.setPointSizeF(font.pointSizeF() * 0.95);
+        label.setFont(font);
+    }
+}
+
+QScreen& ScreenOf(const QWidget* owner) {
+    return *(owner ? owner->screen() : QGuiApplication::primaryScreen());
+}
+
+QString TitleOf(const DialogResource& resource, bool notSaved) {
+    return GbkText::FromBytes(DialogTitle(resource, notSaved)).Chars();
+}
+
 bool IsEnter(const QKeyEvent& event) {
     const bool plain = !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     return plain && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
@@ -57,16 +85,26 @@ QtDialogWindow::QtDialogWindow(QtBackend& backend, CDialogEx& dialog,
     : QDialog(owner, FrameFlags(resource, owner)),
       backend_(backend),
       dialog_(dialog),
-      resource_(resource) {
-    setWindowTitle(GbkText::FromBytes(resource.caption).Chars());
-    setFont(DialogFont(resource));
+      resource_(resource),
+      scroll_(new QScrollArea(this)),
+      content_(new QWidget),
+      units_(resource, ScreenOf(owner)) {
+    setWindowTitle(TitleOf(resource, false));
+    setFont(DialogFont(resource, ScreenOf(owner)));
     // Message boxes and the calendar pop-up take the dialog's font as well.
     setAttribute(Qt::WA_WindowPropagation);
-    const DialogUnits units(font());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    content_->setFixedSize(units_.Size(resource));
+    scroll_->setWidget(content_);
     entries_.reserve(resource.controls.size());
     for (const ControlDef& def : resource.controls) {
         QWidget* widget = Create(def);
-        widget->setGeometry(units.Rect(def));
+        widget->setGeometry(Place(def, widget));
+        if (auto* label = qobject_cast<QLabel*>(widget)) FitOnOneLine(*label);
         if (!IsTabStop(def) && widget->focusPolicy() != Qt::NoFocus) {
             widget->setFocusPolicy(Qt::ClickFocus);
         }
@@ -74,10 +112,20 @@ QtDialogWindow::QtDialogWindow(QtBackend& backend, CDialogEx& dialog,
         entries_.push_back({&def, widget, TextOf(def)});
     }
     if (IsResizable(resource)) {
-        resize(units.Size(resource));
+        resize(units_.Size(resource));
     } else {
-        setFixedSize(units.Size(resource));
+        setFixedSize(units_.Size(resource));
     }
+}
+
+// A label's line is taller than the Chinese system font's cell, which its
+// rectangle is measured for; it may reach below rather than be cut off.
+QRect QtDialogWindow::Place(const ControlDef& def, QWidget* widget) const {
+    QRect place = units_.Rect(def);
+    if (def.kind == ControlKind::Label) {
+        place.setHeight(std::max(place.height(), widget->fontMetrics().height()));
+    }
+    return place;
 }
 
 QWidget* QtDialogWindow::Create(const ControlDef& def) {
@@ -91,7 +139,7 @@ QWidget* QtDialogWindow::Create(const ControlDef& def) {
         case ControlKind::Label:
             break;
     }
-    auto* label = new QLabel(TextOf(def).Chars(), this);
+    auto* label = new QLabel(TextOf(def).Chars(), content_);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
@@ -99,7 +147,7 @@ QWidget* QtDialogWindow::Create(const ControlDef& def) {
 }
 
 QWidget* QtDialogWindow::CreateButton(const ControlDef& def) {
-    auto* button = new QPushButton(TextOf(def).Chars(), this);
+    auto* button = new QPushButton(TextOf(def).Chars(), content_);
     // No button is the default one; Enter goes to the focused button, which
     // keyPressEvent handles (Qt's auto-default would make one stick).
     button->setAutoDefault(false);
@@ -112,12 +160,12 @@ QWidget* QtDialogWindow::CreateEdit(const ControlDef& def) {
     const int id = def.id;
     const auto refuse = [this] { ShowMessage(kCharacterRefusedMessage); };
     if (IsMultiLine(def)) {
-        auto* edit = new MultiLineEdit(IsMasked(def), this);
+        auto* edit = new MultiLineEdit(IsMasked(def), content_);
         connect(edit, &MultiLineEdit::Edited, this, [this, id] { Raise(Notify::EnChange, id); });
         connect(edit, &MultiLineEdit::Refused, this, refuse);
         return edit;
     }
-    auto* edit = new GbkLineEdit(IsDigitsOnly(def), this);
+    auto* edit = new GbkLineEdit(IsDigitsOnly(def), content_);
     edit->setFrame((def.style & style::kBorder) != 0);
     if (IsMasked(def)) edit->setEchoMode(QLineEdit::Password);
     connect(edit, &GbkLineEdit::Edited, this, [this, id] { Raise(Notify::EnChange, id); });
@@ -126,7 +174,7 @@ QWidget* QtDialogWindow::CreateEdit(const ControlDef& def) {
 }
 
 QWidget* QtDialogWindow::CreatePicker(const ControlDef& def) {
-    auto* picker = new PickerDateEdit(this);
+    auto* picker = new PickerDateEdit(content_);
     connect(picker, &PickerDateEdit::Picked, this,
             [this, id = def.id] { Raise(Notify::DtnDateTimeChange, id); });
     return picker;
@@ -221,10 +269,50 @@ void QtDialogWindow::FocusFirstTabStop() {
     }
 }
 
+// The owner's frame tells how much the window system adds around the client
+// area; before any window is shown, a title bar is the estimate.
+QMargins QtDialogWindow::FrameMargins() const {
+    const QWidget* owner = parentWidget();
+    if (owner != nullptr && owner->isVisible()) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        return {inner.left() - outer.left(), inner.top() - outer.top(),
+                outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    }
+    const int edge = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    return {edge, edge + style()->pixelMetric(QStyle::PM_TitleBarHeight), edge, edge};
+}
+
+void QtDialogWindow::FitInto(const QRect& available, const QMargins& frame) {
+    const QSize full = units_.Size(resource_);
+    const QSize room = available.size().shrunkBy(frame);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const FittedDialog fit =
+        FitDialog({full.width(), full.height()}, {room.width(), room.height()}, bar);
+    const QSize size(fit.client.width, fit.client.height);
+    if (IsResizable(resource_)) {
+        resize(size);
+    } else {
+        setFixedSize(size);
+    }
+}
+
 void QtDialogWindow::PlaceOverOwner() {
     QWidget* owner = parentWidget();
-    const QRect screen = (owner ? owner->screen() : this->screen())->availableGeometry();
-    move(CenteredIn(owner ? owner->frameGeometry() : screen, frameGeometry().size(), screen));
+    const QRect screen = ScreenOf(owner).availableGeometry();
+    const QMargins frame = FrameMargins();
+    FitInto(screen, frame);
+    const QSize outer = size().grownBy(frame);
+    move(CenteredIn(owner ? owner->frameGeometry() : screen, outer, screen));
+}
+
+void QtDialogWindow::ShowControl(QWidget* widget) {
+    while (widget != nullptr && widget->parentWidget() != content_) widget = widget->parentWidget();
+    if (widget != nullptr) scroll_->ensureWidgetVisible(widget, 0, 0);
+}
+
+void QtDialogWindow::MarkNotSaved(bool notSaved) {
+    setWindowTitle(TitleOf(resource_, notSaved));
 }
 
 void QtDialogWindow::reject() {

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "platform/Dialog.h"
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/GbkText.h"
 
 class QMessageBox;
+class QScrollArea;
 
 namespace quarnet {
 
@@ -36,6 +38,7 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     CalendarDate GetDate(int id) const override;
     // Closes the window and ends its modal loop with `result`.
     void EndDialog(int result) override;
+    void MarkNotSaved(bool notSaved) override;
 
     CDialogEx& Dialog() const { return dialog_; }
     const DialogResource& Resource() const { return resource_; }
@@ -47,9 +50,15 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     // The ID of the control that `widget` is or belongs to; kNoId when none.
     int ControlIdOf(const QWidget* widget) const;
     void FocusFirstTabStop();
-    // Centres the window over its owner, or on the screen when it has none,
-    // keeping it on the screen.
+    // Fits the window into the screen's available area, with scroll bars
+    // where the dialog is larger, and centres it over its owner, or on the
+    // screen when it has none, keeping it on the screen. A dialog that fits
+    // keeps its size and its controls their places.
     void PlaceOverOwner();
+    // Scrolls the control that `widget` is or belongs to into view.
+    void ShowControl(QWidget* widget);
+    // The area that scrolls: the controls at their dialog-unit places.
+    QScrollArea* ScrollArea() const { return scroll_; }
 
   protected:
     // Esc and the close box: the dialog's Cancel command.
@@ -70,6 +79,9 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     QWidget* CreateEdit(const ControlDef& def);
     QWidget* CreateButton(const ControlDef& def);
     QWidget* CreatePicker(const ControlDef& def);
+    QRect Place(const ControlDef& def, QWidget* widget) const;
+    QMargins FrameMargins() const;
+    void FitInto(const QRect& available, const QMargins& frame);
     void Raise(Notify code, int id);
     Entry* Find(int id);
     const Entry* Find(int id) const;
@@ -77,6 +89,9 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     QtBackend& backend_;
     CDialogEx& dialog_;
     const DialogResource& resource_;
+    QScrollArea* scroll_;
+    QWidget* content_;
+    DialogUnits units_;
     std::vector<Entry> entries_;       // in tab order
     std::map<int, std::size_t> byId_;  // the first control with each ID
     bool ended_ = false;

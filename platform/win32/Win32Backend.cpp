@@ -14,6 +14,7 @@ namespace {
 
 constexpr UINT kStepMessage = WM_APP + 1;
 constexpr UINT_PTR kEditSubclassId = 1;
+constexpr UINT_PTR kFocusSubclassId = 2;
 constexpr UINT_PTR kAnswerTimer = 1;
 constexpr UINT kAnswerTimeout = 250;  // milliseconds
 
@@ -101,6 +102,13 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
     return DefSubclassProc(edit, message, wParam, lParam);
 }
 
+LRESULT CALLBACK FocusProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                           DWORD_PTR data) {
+    if (message == WM_SETFOCUS) reinterpret_cast<Win32Window*>(data)->NoteFocus(control);
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(control, FocusProc, kFocusSubclassId);
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
 bool IsOurDialog(HWND hwnd) {
     return GetWindowLongPtrW(hwnd, DWLP_DLGPROC) == reinterpret_cast<LONG_PTR>(&DialogProc);
 }
@@ -168,8 +176,16 @@ std::string Win32Window::PickerText(int id) const {
                             GetDate(id));
 }
 
+// Setting an edit's text puts its caret at the start, where the operator's
+// next keystrokes would land in front of the text.
 void Win32Window::SetText(int id, const std::string& text) {
-    SetWindowTextW(Control(id), AsWide(GbkToUtf16(text)).data());
+    const HWND control = Control(id);
+    SetWindowTextW(control, AsWide(GbkToUtf16(text)).data());
+    if (IsEdit(Def(id)) && GetFocus() == control) CaretToEnd(control);
+}
+
+void Win32Window::MarkNotSaved(bool notSaved) {
+    SetWindowTextW(hwnd_, AsWide(GbkToUtf16(DialogTitle(resource_, notSaved))).data());
 }
 
 void Win32Window::ShowMessage(const std::string& text) {
@@ -194,8 +210,11 @@ void Win32Window::RestoreFocus(HWND focus) {
 
 void Win32Window::SetDateFormat(int id, const std::string& format) {
     pickerFormats_[id] = format;
-    const std::u16string wide = GbkToUtf16(format);
-    DateTime_SetFormat(Control(id), AsWide(wide).data());
+    // The W message by name: DateTime_SetFormat is the ANSI one in this build,
+    // which took the first character only. The text stays for as long as the
+    // picker, which need not copy it.
+    const std::u16string& wide = pickerFormatsWide_[id] = GbkToUtf16(format);
+    SendMessageW(Control(id), DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void Win32Window::SetDate(int id, const CalendarDate& date) {
@@ -295,8 +314,9 @@ INT_PTR Win32Window::Receive(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 bool Win32Window::Initialize(HWND hwnd) {
     hwnd_ = hwnd;
-    SubclassEdits();
+    SubclassControls();
     SetIcons();
+    scroller_.Fit(hwnd_, backend_.WorkArea(hwnd_));
     const bool focusFirstTabStop = dialog_.InitDialog();
     backend_.PostStep();
     return focusFirstTabStop;
@@ -304,7 +324,10 @@ bool Win32Window::Initialize(HWND hwnd) {
 
 // The input checks go on last, so that they run first and see the real text
 // of a masked edit.
-void Win32Window::SubclassEdits() {
+void Win32Window::SubclassControls() {
+    for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        SetWindowSubclass(child, FocusProc, kFocusSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    }
     for (const ControlDef& def : resource_.controls) {
         if (!IsEdit(def)) continue;
         const HWND edit = Control(def.id);
@@ -322,6 +345,7 @@ void Win32Window::SetIcons() {
 }
 
 INT_PTR Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (scroller_.OnMessage(message, wParam)) return TRUE;
     switch (message) {
         case WM_COMMAND:
             OnCommand(LOWORD(wParam), HIWORD(wParam));

@@ -8,11 +8,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Dialog.h"
 #include "platform/Replay.h"
+#include "platform/win32/DialogScroller.h"
 #include "platform/win32/MaskedEdit.h"
 #include "platform/win32/Win32.h"
 
@@ -30,7 +32,11 @@ class Win32Backend;
 //   from the keyboard (a paste is not filtered);
 // - SetDate raises no DtnDateTimeChange;
 // - a masked multi-line edit shows one mask character for each character
-//   of its text (MaskedEdit); GetText gives the text.
+//   of its text (MaskedEdit); GetText gives the text;
+// - SetText leaves the caret of the focused edit at the end of the text, as
+//   the operator goes on typing there;
+// - a dialog larger than the work area scrolls (DialogScroller), and the
+//   control that takes the focus is scrolled into view.
 // Message boxes carry ApplicationName() as their caption.
 class Win32Window : public DialogWindow {
   public:
@@ -44,6 +50,7 @@ class Win32Window : public DialogWindow {
     void SetDate(int id, const CalendarDate& date) override;
     CalendarDate GetDate(int id) const override;
     void EndDialog(int result) override;
+    void MarkNotSaved(bool notSaved) override;
 
     // Operator input on control `id`, which must be of the fitting kind.
     // Typing, pasting and Backspace act at the end of the text.
@@ -68,6 +75,7 @@ class Win32Window : public DialogWindow {
     bool AcceptChar(HWND edit, wchar_t c);
     bool AcceptText(std::wstring_view text);
     void NoteFocusLoss(HWND newFocus);
+    void NoteFocus(HWND control) { scroller_.Show(control); }
 
   private:
     bool Initialize(HWND hwnd);
@@ -80,7 +88,7 @@ class Win32Window : public DialogWindow {
     INT_PTR OnNotify(const NMHDR& header);
     void RestoreFocus(HWND focus);
     void SetIcons();
-    void SubclassEdits();
+    void SubclassControls();
 
     Win32Backend& backend_;
     CDialogEx& dialog_;
@@ -92,7 +100,9 @@ class Win32Window : public DialogWindow {
     bool focusLossToSibling_ = false;
     wchar_t pendingHighSurrogate_ = 0;
     std::map<int, std::string> pickerFormats_;  // GBK, as set
+    std::map<int, std::u16string> pickerFormatsWide_;  // what the pickers were given
     std::map<int, std::unique_ptr<MaskedEdit>> maskedEdits_;
+    DialogScroller scroller_;
 };
 
 class Win32Backend : public Backend, public ReplayOperator {
@@ -128,6 +138,10 @@ class Win32Backend : public Backend, public ReplayOperator {
     bool Failed() const { return failed_; }
     // GetLastError of the last dialog that could not be created, or 0.
     DWORD CreateError() const { return createError_; }
+    // Dialogs fit into `area` (screen coordinates) instead of their
+    // monitor's work area: a smaller screen, for tests.
+    void LimitWorkArea(const RECT& area) { workArea_ = area; }
+    RECT WorkArea(HWND window) const { return workArea_ ? *workArea_ : WorkAreaOf(window); }
 
     Win32Window& Top() const { return *stack_.back().window; }
     Win32Window& Main() const { return *stack_.front().window; }
@@ -166,6 +180,7 @@ class Win32Backend : public Backend, public ReplayOperator {
     HWND stepTarget_ = nullptr;  // the window a step message is on its way to
     bool failed_ = false;
     DWORD createError_ = 0;
+    std::optional<RECT> workArea_;
 };
 
 }  // namespace quarnet

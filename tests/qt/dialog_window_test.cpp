@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 #include <vector>
 
@@ -106,12 +108,13 @@ class BoxAnswerer : public QtBackendObserver {
         QMessageBox::Icon icon;
         QWidget* owner;
         bool modal;
+        int width;
     };
     void ModalStarting(QtDialogWindow&) override {}
     void MessageShown(QMessageBox& box, const std::string& text) override {
         QTimer::singleShot(0, &box, [this, &box, text] {
             boxes.push_back({text, box.windowTitle(), box.standardButtons(), box.buttons().size(),
-                             box.icon(), box.parentWidget(), box.isModal()});
+                             box.icon(), box.parentWidget(), box.isModal(), box.width()});
             box.button(QMessageBox::Ok)->click();
         });
     }
@@ -189,6 +192,21 @@ TEST(QtDialogWindow, EachAcceptedKeystrokeIsOneChange) {
                                                        {Notify::EnKillFocus, kName, "ab"},
                                                        {Notify::EnChange, kDigits, "1"},
                                                        {Notify::EnChange, kDigits, "12"}}));
+}
+
+TEST(QtDialogWindow, DigitsOnlyEditShowsATipForARefusedKeystrokeOnly) {
+    Probe probe;
+    probe.Focus(kDigits);
+    QTest::keyClicks(probe.Control(kDigits), "7");
+    EXPECT_FALSE(QToolTip::isVisible());
+    QTest::keyClicks(probe.Control(kDigits), ",");
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), Q(u8"不能接受的字符\n只能在此处键入数字。"));
+    QToolTip::hideText();
+    CommitInput(probe.Control(kDigits), Q(u8"三"));
+    EXPECT_TRUE(QToolTip::isVisible());
+    QToolTip::hideText();
+    EXPECT_EQ(probe.Text(kDigits), "7");
 }
 
 TEST(QtDialogWindow, DigitsOnlyEditTakesAnyPastedText) {
@@ -326,9 +344,34 @@ TEST(QtDialogWindow, MessageBoxIsModalOwnedOkOnlyWithoutIcon) {
     EXPECT_TRUE(box.modal);
 }
 
+// A short text under a long caption: the box is as wide as the caption with
+// the title bar's icon, close box and margins beside it (Qt itself leaves 50
+// pixels, which a window manager's buttons take and more).
+TEST(QtDialogWindow, MessageBoxIsWideEnoughForItsCaption) {
+    const std::string program = ApplicationName();
+    SetApplicationName("/opt/station-data-configuration-tool-for-the-regional-platform");
+    Probe probe;
+    probe.dialog.MessageBox("x");
+    SetApplicationName(program);
+    ASSERT_EQ(probe.answerer.boxes.size(), 1u);
+    const BoxAnswerer::Box& box = probe.answerer.boxes[0];
+    const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    EXPECT_GE(box.width,
+              QFontMetrics(QApplication::font()).horizontalAdvance(box.caption) + 3 * titleBar)
+        << box.width << " for " << box.caption.toStdString();
+}
+
+TEST(QtDialogWindow, TitleIsMarkedNotSavedUntilTheMarkIsTakenAway) {
+    Probe probe;
+    probe.dialog.MarkNotSaved(true);
+    EXPECT_EQ(probe.window.windowTitle(), Q(u8"Probe（未保存）"));
+    probe.dialog.MarkNotSaved(false);
+    EXPECT_EQ(probe.window.windowTitle(), "Probe");
+}
+
 TEST(QtDialogWindow, ControlsStandWhereTheTableSaysInTabOrder) {
     Probe probe;
-    const DialogUnits units(probe.window.font());
+    const DialogUnits units(kProbe, *probe.window.screen());
     for (const ControlDef& def : kProbeControls) {
         if (def.id != kNoId) {
             EXPECT_EQ(probe.Control(def.id)->geometry(), units.Rect(def)) << def.id;

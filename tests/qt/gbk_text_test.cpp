@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "platform/TextCodec.h"
 #include "platform/qt/DialogUnits.h"
@@ -71,23 +74,19 @@ TEST(GbkText, NewLineBreakIsCrLfOnlyInMultiLineText) {
     EXPECT_EQ(GbkText::FromBytes("ab").Edited(withBreak)->Bytes(), "a\nb");
 }
 
-TEST(DialogUnits, ScaleByBaseUnitsRoundingToNearestPixel) {
-    const DialogUnits units(6, 16);
-    const struct {
-        int dialogUnits, x, y;
-    } cases[] = {{0, 0, 0}, {1, 2, 2}, {3, 5, 6}, {4, 6, 8}, {14, 21, 28}, {635, 953, 1270}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(units.X(c.dialogUnits), c.x) << c.dialogUnits;
-        EXPECT_EQ(units.Y(c.dialogUnits), c.y) << c.dialogUnits;
-    }
+TEST(DialogUnits, DevicePixelsBecomeLogicalOnesAtTheScreensRatio) {
     const ControlDef edit{ControlKind::Edit, 1001, "", 114, 30, 109, 14, style::kEdit};
-    EXPECT_EQ(units.Rect(edit), QRect(171, 60, 164, 28));
+    EXPECT_EQ(DialogUnits(BaseUnits{6, 11}).Rect(edit), QRect(171, 41, 164, 19));
+    // 8 x 16 device pixels at a ratio of 1.5: 228, 60, 218 x 28 device pixels.
+    EXPECT_EQ(DialogUnits(BaseUnits{8, 16}, 1.5).Rect(edit), QRect(152, 40, 145, 19));
 }
 
-TEST(DialogUnits, ShellDialogFontHasTheChineseCharacters) {
+TEST(DialogUnits, ShellDialogFontHasTheChineseCharactersAtTheSystemsEm) {
     const DialogResource resource{1, "", 10, 10, "MS Shell Dlg", 8, style::kRegionDialog, {}};
-    const QFont font = DialogFont(resource);
-    EXPECT_EQ(font.pointSize(), 8);
+    const QScreen& screen = *QGuiApplication::primaryScreen();
+    const QFont font = DialogFont(resource, screen);
+    EXPECT_NEAR(QFontInfo(font).pixelSize() * screen.devicePixelRatio(),
+                FontPixels(8, DeviceDpi(screen)), 1.0);
     EXPECT_TRUE(QFontMetrics(font).inFontUcs4(U'站'));
 }
 

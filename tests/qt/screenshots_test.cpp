@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
+#include <QScreen>
+#include <map>
 #include <set>
 
 #include "app/QuarnetApp.h"
@@ -38,18 +42,31 @@ TEST(ScreenshotTour, PicturesOfEveryDialogShowItsControls) {
     for (int id : {IDD_QUARNET_DIALOG, IDD_GDQY, IDD_FS_SD, IDD_HB_ZJK, IDD_ZJ_JH}) {
         const DialogResource& resource = *FindDialogResource(id);
         const QImage image(QDir(folder).filePath(QStringLiteral("dialog-%1.png").arg(id)));
-        EXPECT_EQ(image.size(), DialogUnits(DialogFont(resource)).Size(resource)) << id;
+        EXPECT_EQ(image.size(),
+                  DialogUnits(resource, *QGuiApplication::primaryScreen()).Size(resource) *
+                      QGuiApplication::primaryScreen()->devicePixelRatio())
+            << id;
         // Each label and button caption draws a few dozen dark pixels.
         EXPECT_GT(DarkPixels(image), 40 * static_cast<int>(resource.controls.size())) << id;
     }
 }
 
-TEST(AppIcon, DrawnInEverySizeOfTheIconResource) {
+// The Linux program shows the picture of the Windows program's icon, at
+// every size the icon file holds.
+TEST(AppIcon, IsTheWindowsIconInEverySizeItHolds) {
+    QImageReader file(QStringLiteral(QUARNET_ICON_FILE));
+    std::map<int, QImage> deepest;  // the file lists each size's 32-bit image last
+    do {
+        const QImage image = file.read();
+        ASSERT_FALSE(image.isNull()) << file.errorString().toStdString();
+        deepest[image.width()] = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    } while (file.jumpToNextImage());
+    EXPECT_EQ(deepest.size(), 5u);
     const QIcon icon = AppIcon();
-    for (int size : {16, 24, 32, 48, 256}) {
-        const QImage image = icon.pixmap(size).toImage();
-        EXPECT_EQ(image.size(), QSize(size, size));
-        EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
+    for (const auto& [size, image] : deepest) {
+        EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  image)
+            << size;
     }
     const QString folder = QStringLiteral(QUARNET_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));

@@ -153,25 +153,38 @@ class WriteFailureTest : public FieldsTest, public ::testing::WithParamInterface
     WriteFailureTest() { collected_ = GetParam(); }
 };
 
-TEST_P(WriteFailureTest, AFailedWriteIsReportedOncePerFailureStreak) {
+// The box comes once per run of failures; the title says "not saved" for as
+// long as the run lasts.
+TEST_P(WriteFailureTest, AFailedWriteIsReportedOncePerFailureStreakAndMarkedWhileItLasts) {
+    std::vector<std::string> titles;
     std::filesystem::create_directory("Quarnet.ini");  // fails for root too
     Run([&](HeadlessWindow& w) {
+        titles.push_back(w.Title());
         w.Focus(1002);
         w.TypeChar(1002, "a");
+        titles.push_back(w.Title());
         w.TypeChar(1002, "b");
+        titles.push_back(w.Title());
         std::filesystem::remove("Quarnet.ini");
         w.TypeChar(1002, "c");  // succeeds: the next failure is reported again
+        titles.push_back(w.Title());
         std::filesystem::remove("Quarnet.ini");
         std::filesystem::create_directory("Quarnet.ini");
         w.TypeChar(1002, "d");
+        titles.push_back(w.Title());
         EXPECT_EQ(w.GetText(1002), "abcd");  // the control keeps its text
     });
     EXPECT_EQ(MessageCount(), 2) << Messages();
+    const std::string marked = std::string("Test") + "（未保存）"_gbk;
+    EXPECT_EQ(titles, (std::vector<std::string>{"Test", marked, marked, "Test", marked}));
 }
 
 TEST_P(WriteFailureTest, TriggerReportsAFailedWriteInsteadOfSuccess) {
     std::filesystem::create_directory("Quarnet.ini");
-    Run([&](HeadlessWindow& w) { w.Click(1018); });
+    Run([&](HeadlessWindow& w) {
+        w.Click(1018);
+        EXPECT_NE(w.Title(), "Test");
+    });
     EXPECT_EQ(Messages().find(Utf8(u8"触发上传成功")), std::string::npos) << Messages();
     EXPECT_NE(Messages().find(Utf8(u8"触发上传失败")), std::string::npos);
 }

@@ -7,12 +7,14 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Calendar.h"
 #include "platform/GbkLiteral.h"
 #include "platform/Replay.h"
 #include "platform/TextCodec.h"
+#include "platform/win32/SystemText.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Backend.h"
 #include "res/Resource.h"
@@ -216,9 +218,12 @@ TEST_F(Win32DialogTest, FocusEndsOnTheTargetWhateverTheFocusLossShows) {
 TEST_F(Win32DialogTest, DatePickerIsSetSilentlyAndPickedWithANotification) {
     Run({[&](Win32Window& w) {
         EXPECT_EQ(w.GetDate(kPicker), LocalToday());
-        w.SetDateFormat(kPicker, "''yyyy'-'MM'-'dd''");
+        w.SetDateFormat(kPicker, std::string("''yyyy'-'MM'-'dd''"));
         w.SetDate(kPicker, {2021, 3, 9});
         EXPECT_EQ(w.GetText(kPicker), "2021-03-09");
+        // What the picker itself shows: it draws from the format it was given
+        // after the caller's string has gone.
+        EXPECT_EQ(WindowText(GetDlgItem(w.Handle(), kPicker)), L"2021-03-09");
         w.PickDate(kPicker, {2020, 2, 29});
     }});
     EXPECT_EQ(dialog.events, Events{"date 104 2020-02-29"});
@@ -339,6 +344,8 @@ TEST_P(DialogLayoutTest, ControlsStandWhereTheTablePutsThem) {
     Transcript transcript(ignored);
     Win32Backend backend;
     backend.AnswerMessageBoxes(transcript);
+    // Room for every dialog at any DPI: nothing scrolls.
+    backend.LimitWorkArea({0, 0, 8000, 8000});
     CDialogEx dialog(resource.id);
     backend.SetDriver([&] {
         const HWND hwnd = backend.Top().Handle();
@@ -358,6 +365,93 @@ TEST_P(DialogLayoutTest, ControlsStandWhereTheTablePutsThem) {
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogLayoutTest,
                          ::testing::Values(IDD_QUARNET_DIALOG, IDD_GDQY, IDD_FS_SD, IDD_HB_ZJK,
                                            IDD_ZJ_JH));
+
+// From the top left, clicks in the scroll bars' troughs, a page at a time,
+// until the whole control is in the client area.
+bool ScrollIntoView(HWND dialog, HWND control) {
+    SendMessageW(dialog, WM_HSCROLL, SB_TOP, 0);
+    SendMessageW(dialog, WM_VSCROLL, SB_TOP, 0);
+    for (int down = 0; down < 50; ++down) {
+        for (int across = 0; across < 50; ++across) {
+            RECT client;
+            GetClientRect(dialog, &client);
+            const RECT place = PlaceInDialog(dialog, control);
+            RECT both;
+            if (IntersectRect(&both, &client, &place) && EqualRect(&both, &place)) return true;
+            if (place.right <= client.right && place.left >= client.left) break;
+            SendMessageW(dialog, WM_HSCROLL, place.left < client.left ? SB_PAGEUP : SB_PAGEDOWN, 0);
+        }
+        SendMessageW(dialog, WM_VSCROLL, SB_PAGEDOWN, 0);
+    }
+    return false;
+}
+
+struct ScreenCase {
+    int dialog;
+    RECT workArea;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.dialog << " in " << Describe(c.workArea);
+}
+
+// A work area smaller than the dialog: the dialog stays inside it, and the
+// operator scrolls to every button and presses it with the mouse.
+class SmallScreenTest : public ::testing::TestWithParam<ScreenCase> {};
+
+void ScrollToEveryButtonAndClickExit(const DialogResource& resource, Win32Window& window,
+                                     const RECT& workArea) {
+    const HWND hwnd = window.Handle();
+    RECT frame;
+    GetWindowRect(hwnd, &frame);
+    RECT inside;
+    IntersectRect(&inside, &frame, &workArea);
+    EXPECT_TRUE(EqualRect(&inside, &frame)) << Describe(frame);
+    for (const ControlDef& def : resource.controls) {
+        if (def.kind != ControlKind::PushButton) continue;
+        const HWND button = GetDlgItem(hwnd, def.id);
+        ASSERT_TRUE(ScrollIntoView(hwnd, button)) << def.id;
+        const RECT place = PlaceInDialog(hwnd, button);
+        const POINT centre{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+        EXPECT_EQ(ChildWindowFromPoint(hwnd, centre), button) << def.id;
+    }
+    const HWND exit = GetDlgItem(hwnd, IDCANCEL);
+    ASSERT_TRUE(ScrollIntoView(hwnd, exit));
+    SendMessageW(exit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageW(exit, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    EXPECT_TRUE(window.IsClosing()) << "the exit button did not close the dialog";
+}
+
+TEST_P(SmallScreenTest, EveryButtonCanBeScrolledToAndClicked) {
+    const ScreenCase& c = GetParam();
+    const DialogResource& resource = *FindDialogResource(c.dialog);
+    std::ostringstream ignored;
+    Transcript transcript(ignored);
+    Win32Backend backend;
+    backend.AnswerMessageBoxes(transcript);
+    backend.LimitWorkArea(c.workArea);
+    CDialogEx dialog(resource.id);
+    bool checked = false;
+    backend.SetDriver([&] {
+        if (!std::exchange(checked, true)) {
+            ScrollToEveryButtonAndClickExit(resource, backend.Top(), c.workArea);
+        }
+        if (!backend.Top().IsClosing()) backend.Top().Command(IDCANCEL);
+    });
+    BackendScope scope(backend);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+constexpr RECT kLaptop{0, 0, 1366, 728};  // 1366 x 768 above a task bar
+constexpr RECT kNetbook{100, 50, 1124, 610};
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, SmallScreenTest,
+    ::testing::Values(ScreenCase{IDD_QUARNET_DIALOG, kNetbook}, ScreenCase{IDD_GDQY, kLaptop},
+                      ScreenCase{IDD_FS_SD, kLaptop}, ScreenCase{IDD_HB_ZJK, kLaptop},
+                      ScreenCase{IDD_ZJ_JH, kLaptop}, ScreenCase{IDD_GDQY, kNetbook},
+                      ScreenCase{IDD_FS_SD, kNetbook}, ScreenCase{IDD_HB_ZJK, kNetbook},
+                      ScreenCase{IDD_ZJ_JH, kNetbook}));
 
 }  // namespace
 }  // namespace quarnet
