@@ -1,19 +1,50 @@
 #include "app/QuarnetApp.h"
 
+#include <array>
+#include <iterator>
+#include <utility>
+
 #include "fields/ActionWrites.h"
+#include "regions/CDlgGDQY.h"
+#include "regions/CDlg_FS_SD.h"
+#include "regions/CDlg_HB_ZJK.h"
+#include "regions/CDlg_ZJ_JH.h"
 #include "res/Resource.h"
 
 namespace quarnet {
 namespace {
 
-constexpr EventEntry kMainDialogEvents[] = {
-    {Notify::BnClicked, IDC_FOSHAN, Route<&CQuarnetDlg::OnBnClickedFoshan>},
-    {Notify::BnClicked, IDC_JINHUA, Route<&CQuarnetDlg::OnBnClickedJinhua>},
-    {Notify::BnClicked, IDC_ZHANGJIAKOU, Route<&CQuarnetDlg::OnBnClickedZhangjiakou>},
-    {Notify::BnClicked, IDC_QINGYUAN, Route<&CQuarnetDlg::OnBnClickedQingyuan>},
+// Constructed on the stack and run modally, owned by the main dialog.
+template <class RegionDialog>
+int RunRegionDialog() {
+    RegionDialog dlg;
+    return dlg.DoModal();
+}
+
+constexpr ReplayRegion kRegions[] = {
+    {"qingyuan", IDC_QINGYUAN, &RunRegionDialog<CDlgGDQY>},
+    {"foshan", IDC_FOSHAN, &RunRegionDialog<CDlg_FS_SD>},
+    {"zhangjiakou", IDC_ZHANGJIAKOU, &RunRegionDialog<CDlg_HB_ZJK>},
+    {"jinhua", IDC_JINHUA, &RunRegionDialog<CDlg_ZJ_JH>},
 };
 
+template <std::size_t I>
+void OnBnClickedRegion(CDialogEx&) {
+    kRegions[I].run();
+}
+
+template <std::size_t... I>
+constexpr std::array<EventEntry, sizeof...(I)> RegionButtons(std::index_sequence<I...>) {
+    return {EventEntry{Notify::BnClicked, kRegions[I].mainButton, &OnBnClickedRegion<I>}...};
+}
+
+constexpr auto kMainDialogEvents = RegionButtons(std::make_index_sequence<std::size(kRegions)>());
+
 }  // namespace
+
+std::span<const ReplayRegion> Regions() {
+    return kRegions;
+}
 
 CQuarnetDlg::CQuarnetDlg() : CDialogEx(IDD_QUARNET_DIALOG) {}
 

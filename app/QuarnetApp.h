@@ -2,31 +2,33 @@
 // a region.
 #pragma once
 
+#include <span>
+
 #include "platform/App.h"
 #include "platform/Dialog.h"
+#include "platform/Replay.h"
 
 namespace quarnet {
 
 class CQuarnetDlg : public CDialogEx {
-public:
+  public:
     CQuarnetDlg();
     bool OnInitDialog() override;
+    // One click handler per region button, from Regions(): each runs that
+    // region's dialog modally.
     std::span<const EventEntry> GetMessageMap() const override;
-
-    // One per region button; each runs that region's dialog modally and is
-    // defined with the dialog class it constructs.
-    void OnBnClickedFoshan();
-    void OnBnClickedJinhua();
-    void OnBnClickedZhangjiakou();
-    void OnBnClickedQingyuan();
 };
 
 class CQuarnetApp : public CWinApp {
-public:
+  public:
     // Runs the main dialog modally as the main window; returns false so the
     // process ends when it closes.
     bool InitInstance() override;
 };
+
+// The regions the main dialog offers, in the order a replay's `open` lists
+// them: the main dialog, the replay player and the screenshot tours read it.
+std::span<const ReplayRegion> Regions();
 
 // Main dialog buttons.
 inline constexpr int IDC_FOSHAN = 1019;

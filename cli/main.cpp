@@ -89,7 +89,7 @@ void PrintHelp() {
 int Replay(const std::vector<std::string>& args) {
     const std::string& file = args[0];
     try {
-        ReplayScript script = ReplayScript::Load(file);
+        ReplayScript script = ReplayScript::Load(file, Regions());
         Transcript transcript(std::cout);
         CQuarnetApp app;
         PlayHeadless(script, transcript, [&] { app.InitInstance(); });
@@ -142,7 +142,7 @@ int Set(const std::vector<std::string>& args) {
 
 std::string RegionNames() {
     std::string names;
-    for (const ReplayRegion& region : ReplayRegions()) {
+    for (const ReplayRegion& region : Regions()) {
         if (!names.empty()) names += ", ";
         names += region.name;
     }
@@ -165,7 +165,7 @@ std::optional<CheckRequest> ParseCheck(const std::vector<std::string>& args) {
         }
         ++targets;
         request.all = arg == "--all";
-        for (const ReplayRegion& region : ReplayRegions()) {
+        for (const ReplayRegion& region : Regions()) {
             if (region.name == arg) request.region = &region;
         }
         if (!request.all && request.region == nullptr) {
@@ -194,7 +194,7 @@ int Check(const std::vector<std::string>& args) {
         return audit.Ready() ? 0 : kFailure;
     }
     std::vector<OpeningAudit> audits;
-    for (const ReplayRegion& region : ReplayRegions()) audits.push_back(AuditOpening(region));
+    for (const ReplayRegion& region : Regions()) audits.push_back(AuditOpening(region));
     if (request->json) {
         PrintAuditsJson(std::cout, audits);
     } else {

@@ -28,13 +28,6 @@ constexpr std::array kVerbs{
     VerbName{"show", Verb::Show},           VerbName{"exit", Verb::Exit},
 };
 
-constexpr std::array kRegions{
-    ReplayRegion{"qingyuan", 1028},
-    ReplayRegion{"foshan", 1019},
-    ReplayRegion{"zhangjiakou", 1040},
-    ReplayRegion{"jinhua", 1020},
-};
-
 [[noreturn]] void Fail(int line, const std::string& what) {
     throw ReplayError(line, what);
 }
@@ -71,12 +64,21 @@ std::string_view TakeWord(std::string_view& rest, bool& hadBlank) {
     return word;
 }
 
-int RegionButton(int line, std::string_view name) {
-    for (const ReplayRegion& r : kRegions) {
+// "a, b or c"
+std::string RegionNames(std::span<const ReplayRegion> regions) {
+    std::string names;
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        if (i > 0) names += i + 1 == regions.size() ? " or " : ", ";
+        names += regions[i].name;
+    }
+    return names;
+}
+
+int RegionButton(int line, std::string_view name, std::span<const ReplayRegion> regions) {
+    for (const ReplayRegion& r : regions) {
         if (r.name == name) return r.mainButton;
     }
-    Fail(line,
-         "unknown region " + QuotedInput(name) + " (qingyuan, foshan, zhangjiakou or jinhua)");
+    Fail(line, "unknown region " + QuotedInput(name) + " (" + RegionNames(regions) + ")");
 }
 
 CalendarDate ParseDate(int line, std::string_view s) {
@@ -95,10 +97,11 @@ CalendarDate ParseDate(int line, std::string_view s) {
     return date;
 }
 
-void ParseArguments(ReplayAction& a, std::string_view rest, bool hadBlank) {
+void ParseArguments(ReplayAction& a, std::string_view rest, bool hadBlank,
+                    std::span<const ReplayRegion> regions) {
     if (a.verb == Verb::Open) {
         if (!hadBlank) Fail(a.line, "open needs a region");
-        a.id = RegionButton(a.line, rest);
+        a.id = RegionButton(a.line, rest, regions);
         return;
     }
     if (!TakesId(a.verb)) {
@@ -189,21 +192,18 @@ std::filesystem::path FilePath(const std::string& utf8) {
 
 }  // namespace
 
-std::span<const ReplayRegion> ReplayRegions() {
-    return kRegions;
-}
-
-ReplayAction ParseReplayLine(int number, std::string_view line) {
+ReplayAction ParseReplayLine(int number, std::string_view line,
+                             std::span<const ReplayRegion> regions) {
     ReplayAction action;
     action.line = number;
     bool hadBlank = false;
     std::string_view rest = line;
     action.verb = ParseVerb(number, TakeWord(rest, hadBlank));
-    ParseArguments(action, rest, hadBlank);
+    ParseArguments(action, rest, hadBlank, regions);
     return action;
 }
 
-ReplayScript ReplayScript::Load(const std::string& path) {
+ReplayScript ReplayScript::Load(const std::string& path, std::span<const ReplayRegion> regions) {
     std::error_code error;
     if (std::filesystem::is_directory(FilePath(path), error)) {
         throw ReplayError(0, "is a folder, not a replay file");
@@ -219,11 +219,12 @@ ReplayScript ReplayScript::Load(const std::string& path) {
         throw ReplayError(0, "cannot read the replay file");
     }
     if (in.bad()) throw ReplayError(0, "cannot read the replay file");
-    return Parse(text);
+    return Parse(text, regions);
 }
 
-ReplayScript ReplayScript::Parse(std::string_view text) {
+ReplayScript ReplayScript::Parse(std::string_view text, std::span<const ReplayRegion> regions) {
     ReplayScript script;
+    script.regions_ = regions;
     // Windows editors save UTF-8 with a byte-order mark.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int number = 0;
@@ -241,7 +242,7 @@ ReplayScript ReplayScript::Parse(std::string_view text) {
 
 ReplayAction ReplayScript::Next() {
     const Line& line = lines_.at(next_++);
-    return ParseReplayLine(line.number, line.text);
+    return ParseReplayLine(line.number, line.text, regions_);
 }
 
 void Transcript::Message(const std::string& gbkText) {

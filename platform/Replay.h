@@ -38,6 +38,15 @@ struct ReplayAction {
     CalendarDate date;  // Date
 };
 
+// A region as `open` names it, the main dialog's button that opens it, and
+// how that button runs the region's dialog (returns its DoModal result). The
+// application owns the table; the player only reads it.
+struct ReplayRegion {
+    std::string_view name;
+    int mainButton;
+    int (*run)();
+};
+
 // A replay stopped before line `line` was carried out.
 class ReplayError : public std::runtime_error {
   public:
@@ -53,8 +62,9 @@ class ReplayError : public std::runtime_error {
 class ReplayScript {
   public:
     // `path` is UTF-8. Throws ReplayError (line 0) when the file cannot be read.
-    static ReplayScript Load(const std::string& path);
-    static ReplayScript Parse(std::string_view text);
+    // `open` names one of `regions`.
+    static ReplayScript Load(const std::string& path, std::span<const ReplayRegion> regions);
+    static ReplayScript Parse(std::string_view text, std::span<const ReplayRegion> regions);
 
     bool AtEnd() const { return next_ == lines_.size(); }
     // The next action; throws ReplayError for a malformed line.
@@ -67,19 +77,13 @@ class ReplayScript {
     };
     std::vector<Line> lines_;
     std::size_t next_ = 0;
+    std::span<const ReplayRegion> regions_;
 };
 
-// A region as `open` names it, and the main dialog's button that opens it.
-struct ReplayRegion {
-    std::string_view name;
-    int mainButton;
-};
-
-// The regions that `open` knows.
-std::span<const ReplayRegion> ReplayRegions();
-
-// Parses one non-comment line; throws ReplayError naming what is wrong.
-ReplayAction ParseReplayLine(int number, std::string_view line);
+// Parses one non-comment line, naming regions from `regions`; throws
+// ReplayError naming what is wrong.
+ReplayAction ParseReplayLine(int number, std::string_view line,
+                             std::span<const ReplayRegion> regions);
 
 // The transcript on standard output, one line per event.
 class Transcript {

@@ -1,6 +1,5 @@
 #include "regions/CDlgGDQY.h"
 
-#include "app/QuarnetApp.h"
 #include "fields/UploadTrigger.h"
 #include "res/Resource.h"
 
@@ -63,11 +62,6 @@ void CDlgGDQY::OnEnChangeStationName() {
 
 void CDlgGDQY::OnEnKillfocusAreaCode() {
     ClearUnlessLengthIn(*this, 1001, 6, 6, "区划编码长度不对"_gbk);
-}
-
-void CQuarnetDlg::OnBnClickedQingyuan() {
-    CDlgGDQY dlg;
-    dlg.DoModal();
 }
 
 }  // namespace quarnet

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/QuarnetApp.h"
 #include "fields/LeadingNumber.h"
 #include "fields/UploadTrigger.h"
 #include "res/Resource.h"
@@ -144,11 +143,6 @@ void CDlg_FS_SD::OnEnKillfocusAreaCode() {
 }
 void CDlg_FS_SD::OnEnKillfocusTownCode() {
     ClearUnlessLengthIn(*this, 1017, 7, kAnyLength, "乡镇街区划编码长度不对"_gbk);
-}
-
-void CQuarnetDlg::OnBnClickedFoshan() {
-    CDlg_FS_SD dlg;
-    dlg.DoModal();
 }
 
 }  // namespace quarnet

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/QuarnetApp.h"
 #include "fields/StationFields.h"
 #include "fields/UploadTrigger.h"
 #include "platform/Calendar.h"
@@ -161,11 +160,6 @@ void CDlg_HB_ZJK::CheckDashedDate(int id, const char* message) {
     if (IsDashedDate(GetItemString(*this, id))) return;
     MessageBox(message);
     BindField(*this, id, "", 0);
-}
-
-void CQuarnetDlg::OnBnClickedZhangjiakou() {
-    CDlg_HB_ZJK dlg;
-    dlg.DoModal();
 }
 
 }  // namespace quarnet

@@ -4,7 +4,6 @@
 #include <climits>
 #include <string>
 
-#include "app/QuarnetApp.h"
 #include "fields/LeadingNumber.h"
 #include "fields/StationFields.h"
 #include "fields/UploadTrigger.h"
@@ -129,11 +128,6 @@ void CDlg_ZJ_JH::OnBnClickedClearToken() {
 
 void CDlg_ZJ_JH::OnBnClickedTriggerUpload() {
     TriggerUpload(*this, "请将所有字段填好再触发上传"_gbk);
-}
-
-void CQuarnetDlg::OnBnClickedJinhua() {
-    CDlg_ZJ_JH dlg;
-    dlg.DoModal();
 }
 
 }  // namespace quarnet

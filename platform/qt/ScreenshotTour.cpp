@@ -10,11 +10,6 @@
 #include "platform/qt/QtDialogWindow.h"
 
 namespace quarnet {
-namespace {
-
-constexpr int kRegionButtons[] = {IDC_QINGYUAN, IDC_FOSHAN, IDC_ZHANGJIAKOU, IDC_JINHUA};
-
-}  // namespace
 
 ScreenshotTour::ScreenshotTour(QtBackend& backend, const QString& folder)
     : backend_(backend), folder_(folder) {
@@ -26,7 +21,7 @@ ScreenshotTour::~ScreenshotTour() {
 }
 
 bool ScreenshotTour::Complete() const {
-    return static_cast<std::size_t>(saved_.size()) == 1 + std::size(kRegionButtons);
+    return static_cast<std::size_t>(saved_.size()) == 1 + Regions().size();
 }
 
 void ScreenshotTour::ModalStarting(QtDialogWindow& window) {
@@ -43,11 +38,11 @@ void ScreenshotTour::Visit(QtDialogWindow& window) {
     if (window.Ended()) return;
     const bool isMain = backend_.Windows().front() == &window;
     if (!isMain || nextRegion_ == 0) Save(window);
-    if (!isMain || nextRegion_ == std::size(kRegionButtons)) {
+    if (!isMain || nextRegion_ == Regions().size()) {
         window.Dialog().Command(IDCANCEL);
         return;
     }
-    qobject_cast<QAbstractButton*>(window.Control(kRegionButtons[nextRegion_++]))->click();
+    qobject_cast<QAbstractButton*>(window.Control(Regions()[nextRegion_++].mainButton))->click();
     QTimer::singleShot(0, &window, [this, &window] { Visit(window); });
 }
 

@@ -80,7 +80,7 @@ void ReportReplayError(const std::string& file, const ReplayError& error) {
 int Replay(const std::string& file) {
     ReplayScript script;
     try {
-        script = ReplayScript::Load(file);
+        script = ReplayScript::Load(file, Regions());
     } catch (const ReplayError& error) {
         ReportReplayError(file, error);
         return kUsage;

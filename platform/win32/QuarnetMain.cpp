@@ -147,7 +147,7 @@ int Replay(const Options& options) {
     const std::string file = Utf8FromWide(*options.replay);
     ReplayScript script;
     try {
-        script = ReplayScript::Load(file);
+        script = ReplayScript::Load(file, Regions());
     } catch (const ReplayError& e) {
         ReportReplayError(file, e);
         return kUsage;
@@ -184,8 +184,8 @@ std::vector<std::function<void()>> ScreenshotTour(Win32Backend& backend, const s
         failed |= !SaveWindowPicture(backend.Top().Handle(), dir + L"\\" + name);
     };
     std::vector<std::function<void()>> tour{shoot};
-    for (int button : {IDC_QINGYUAN, IDC_FOSHAN, IDC_ZHANGJIAKOU, IDC_JINHUA}) {
-        tour.push_back([&backend, button] { backend.PressMainButton(button); });
+    for (const ReplayRegion& region : Regions()) {
+        tour.push_back([&backend, &region] { backend.PressMainButton(region.mainButton); });
         tour.push_back(shoot);
         tour.push_back([&backend] { backend.CloseRegion(); });
     }

@@ -53,7 +53,7 @@ class ReplacementCounter {
 std::string Play(const std::string& script) {
     std::ostringstream out;
     Transcript transcript(out);
-    ReplayScript replay = ReplayScript::Parse(script);
+    ReplayScript replay = ReplayScript::Parse(script, Regions());
     CQuarnetApp app;
     PlayHeadless(replay, transcript, [&] { app.InitInstance(); });
     return out.str();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/QuarnetApp.h"
 #include "platform/QuotedInput.h"
 #include "platform/Replay.h"
 #include "platform/TextCodec.h"
@@ -56,7 +57,7 @@ TEST(IsValidUtf8, RefusesWhatIsNotUtf8) {
 }
 
 TEST(ReplayScript, TakesAFileSavedWithAByteOrderMark) {
-    ReplayScript script = ReplayScript::Parse("\xEF\xBB\xBFopen qingyuan\r\nclose\r\n");
+    ReplayScript script = ReplayScript::Parse("\xEF\xBB\xBFopen qingyuan\r\nclose\r\n", Regions());
     ASSERT_FALSE(script.AtEnd());
     EXPECT_EQ(script.Next().verb, Verb::Open);
     EXPECT_EQ(script.Next().verb, Verb::Close);
@@ -64,7 +65,7 @@ TEST(ReplayScript, TakesAFileSavedWithAByteOrderMark) {
 
 TEST(ReplayScript, QuotesBadInputBounded) {
     try {
-        ParseReplayLine(3, std::string(5000, 'z') + "\r");
+        ParseReplayLine(3, std::string(5000, 'z') + "\r", Regions());
         FAIL() << "an unknown action was taken";
     } catch (const ReplayError& e) {
         EXPECT_EQ(std::string(e.what()), "unknown action '" + std::string(80, 'z') + "...'");

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/QuarnetApp.h"
 #include "cli/AuditReport.h"
 #include "cli/OpeningAudit.h"
 #include "platform/TextCodec.h"
@@ -23,7 +24,7 @@ namespace quarnet {
 namespace {
 
 const ReplayRegion& Region(std::string_view name) {
-    for (const ReplayRegion& region : ReplayRegions()) {
+    for (const ReplayRegion& region : Regions()) {
         if (region.name == name) return region;
     }
     throw std::invalid_argument(std::string(name));
