@@ -46,7 +46,7 @@ std::span<const ReplayRegion> Regions() {
     return kRegions;
 }
 
-CQuarnetDlg::CQuarnetDlg() : CDialogEx(IDD_QUARNET_DIALOG) {}
+CQuarnetDlg::CQuarnetDlg() : CDialogEx(kDialog102) {}
 
 bool CQuarnetDlg::OnInitDialog() {
     return CDialogEx::OnInitDialog();

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/Dialog.h"
+#include "platform/CalendarDate.h"
 
 namespace quarnet {
 

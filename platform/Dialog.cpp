@@ -33,15 +33,14 @@ BackendScope::~BackendScope() {
     activeBackend = previous_;
 }
 
-CDialogEx::CDialogEx(int resourceId) : resourceId_(resourceId) {}
+CDialogEx::CDialogEx(const DialogResource& layout) : layout_(layout) {}
 
 CDialogEx::~CDialogEx() = default;
 
 int CDialogEx::DoModal() {
-    const DialogResource* resource = FindDialogResource(resourceId_);
-    if (activeBackend == nullptr || resource == nullptr) return -1;
+    if (activeBackend == nullptr) return -1;
     ModalLoopScope loop;
-    return activeBackend->RunModal(*this, *resource);
+    return activeBackend->RunModal(*this, layout_);
 }
 
 void CDialogEx::EndDialog(int result) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "platform/CalendarDate.h"
 #include "platform/Layout.h"
 
 namespace quarnet {
@@ -42,13 +43,6 @@ inline constexpr Handler Route = &RouteTo<F>::Run;
 // Command IDs of the platform.
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
-
-struct CalendarDate {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
-};
 
 // A running dialog's window, as a back end provides it. All text is GBK.
 class DialogWindow {
@@ -95,7 +89,8 @@ class BackendScope {
 
 class CDialogEx {
   public:
-    explicit CDialogEx(int resourceId);
+    // The layout outlives the dialog (the resources are static).
+    explicit CDialogEx(const DialogResource& layout);
     virtual ~CDialogEx();
     CDialogEx(const CDialogEx&) = delete;
     CDialogEx& operator=(const CDialogEx&) = delete;
@@ -109,7 +104,8 @@ class CDialogEx {
     bool InitDialog();
     virtual std::span<const EventEntry> GetMessageMap() const { return {}; }
 
-    int ResourceId() const { return resourceId_; }
+    int ResourceId() const { return layout_.id; }
+    const DialogResource& Layout() const { return layout_; }
     void EndDialog(int result);
 
     std::string GetWindowText(int id) const;
@@ -138,7 +134,7 @@ class CDialogEx {
   private:
     DialogWindow& window() const;
 
-    int resourceId_;
+    const DialogResource& layout_;
     DialogWindow* window_ = nullptr;
 };
 

@@ -66,10 +66,8 @@ struct DialogResource {
     int pointSize;
     std::uint32_t style;
     std::span<const ControlDef> controls;  // in tab order
+    int icon = 0;  // the icon resource the window shows, 0 for the system's
 };
-
-// The resource with that number, or nullptr.
-const DialogResource* FindDialogResource(int id);
 
 // The control with that ID in the resource, or nullptr.
 const ControlDef* FindControl(const DialogResource& res, int id);

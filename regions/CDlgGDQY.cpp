@@ -40,7 +40,7 @@ constexpr EventEntry kQingyuanEvents[] = {
 
 }  // namespace
 
-CDlgGDQY::CDlgGDQY() : CEstDateDialog(IDD_GDQY) {}
+CDlgGDQY::CDlgGDQY() : CEstDateDialog(kDialog133) {}
 
 bool CDlgGDQY::OnInitDialog() {
     CEstDateDialog::OnInitDialog();

@@ -79,7 +79,7 @@ constexpr std::size_t kAnyLength = std::numeric_limits<std::size_t>::max();
 }  // namespace
 
 
-CDlg_FS_SD::CDlg_FS_SD() : CEstDateDialog(IDD_FS_SD) {}
+CDlg_FS_SD::CDlg_FS_SD() : CEstDateDialog(kDialog129) {}
 
 bool CDlg_FS_SD::OnInitDialog() {
     CEstDateDialog::OnInitDialog();

@@ -110,7 +110,7 @@ bool IsDashedDate(const std::string& text) {
 
 }  // namespace
 
-CDlg_HB_ZJK::CDlg_HB_ZJK() : CFieldDialog(IDD_HB_ZJK) {}
+CDlg_HB_ZJK::CDlg_HB_ZJK() : CFieldDialog(kDialog132) {}
 
 bool CDlg_HB_ZJK::OnInitDialog() {
     CFieldDialog::OnInitDialog();

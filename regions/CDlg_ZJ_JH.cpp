@@ -72,7 +72,7 @@ std::optional<CalendarDate> StoredRegisterDate(std::string_view stored) {
     return LocalMidnight(year, month, day);
 }
 
-CDlg_ZJ_JH::CDlg_ZJ_JH() : CFieldDialog(IDD_ZJ_JH) {}
+CDlg_ZJ_JH::CDlg_ZJ_JH() : CFieldDialog(kDialog130) {}
 
 bool CDlg_ZJ_JH::OnInitDialog() {
     CFieldDialog::OnInitDialog();

@@ -15,6 +15,6 @@ constexpr ControlDef kMainControls[] = {
 
 constexpr DialogResource kDialog102{
     IDD_QUARNET_DIALOG, "Quarnet配置工具"_gbk, 385, 250, "MS Shell Dlg", 8,
-    style::kMainDialog, kMainControls};
+    style::kMainDialog, kMainControls, IDR_MAINFRAME};
 
 }  // namespace quarnet

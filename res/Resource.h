@@ -18,4 +18,7 @@ extern const DialogResource kDialog130;  // Jinhua
 extern const DialogResource kDialog132;  // Zhangjiakou
 extern const DialogResource kDialog133;  // Qingyuan
 
+// The resource with that number, or nullptr.
+const DialogResource* FindDialogResource(int id);
+
 }  // namespace quarnet

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "platform/Calendar.h"
+#include "platform/PickerFormat.h"
 #include "platform/TextCodec.h"
 
 namespace quarnet {

@@ -8,7 +8,7 @@
 #include <QStyleOptionComboBox>
 
 #include "platform/Calendar.h"
-#include "platform/Replay.h"
+#include "platform/PickerFormat.h"
 #include "platform/TextCodec.h"
 
 namespace quarnet {

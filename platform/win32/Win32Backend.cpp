@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "platform/PickerFormat.h"
 #include "platform/TextCodec.h"
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/StdStreams.h"
 #include "platform/win32/SystemText.h"
 #include "platform/win32/WideText.h"
-#include "res/Resource.h"
 
 namespace quarnet {
 namespace {
@@ -57,9 +57,9 @@ void CaretToEnd(HWND edit) {
 }
 
 // Shared, so never destroyed; none in a program without the icon resource.
-LPARAM ApplicationIcon(int widthMetric, int heightMetric) {
+LPARAM ApplicationIcon(int icon, int widthMetric, int heightMetric) {
     return reinterpret_cast<LPARAM>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(icon), IMAGE_ICON,
                    GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), LR_SHARED));
 }
 
@@ -339,9 +339,10 @@ void Win32Window::SubclassControls() {
 }
 
 void Win32Window::SetIcons() {
-    if (resource_.id != IDD_QUARNET_DIALOG) return;
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, ApplicationIcon(SM_CXICON, SM_CYICON));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, ApplicationIcon(SM_CXSMICON, SM_CYSMICON));
+    if (resource_.icon == 0) return;
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, ApplicationIcon(resource_.icon, SM_CXICON, SM_CYICON));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
+                 ApplicationIcon(resource_.icon, SM_CXSMICON, SM_CYSMICON));
 }
 
 INT_PTR Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

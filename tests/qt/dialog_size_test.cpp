@@ -49,7 +49,7 @@ class DialogOnScreen : public ::testing::TestWithParam<int> {
     DialogOnScreen()
         : resource(*FindDialogResource(GetParam())),
           main(backend, mainDialog, *FindDialogResource(IDD_QUARNET_DIALOG), nullptr),
-          dialog(resource.id),
+          dialog(resource),
           window(backend, dialog, resource, resource.id == IDD_QUARNET_DIALOG ? nullptr : &main) {
         dialog.Attach(&window);
         if (resource.id != IDD_QUARNET_DIALOG) Show(main);
@@ -59,7 +59,7 @@ class DialogOnScreen : public ::testing::TestWithParam<int> {
 
     const DialogResource& resource;
     QtBackend backend;
-    CDialogEx mainDialog{IDD_QUARNET_DIALOG};
+    CDialogEx mainDialog{kDialog102};
     QtDialogWindow main;
     CDialogEx dialog;
     QtDialogWindow window;

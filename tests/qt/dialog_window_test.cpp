@@ -18,6 +18,7 @@
 
 #include "platform/Calendar.h"
 #include "platform/Replay.h"
+#include "platform/PickerFormat.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/MultiLineEdit.h"
@@ -71,7 +72,7 @@ void PrintTo(const Event& e, std::ostream* out) {
 // Records every notification it gets; leaving the digits edit can show a box.
 class ProbeDialog : public CDialogEx {
   public:
-    ProbeDialog() : CDialogEx(kProbe.id) {}
+    ProbeDialog() : CDialogEx(kProbe) {}
     std::span<const EventEntry> GetMessageMap() const override { return kEvents; }
 
     template <Notify Code, int Id>

@@ -12,7 +12,7 @@
 #include "platform/qt/AppIcon.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtBackend.h"
-#include "platform/qt/ScreenshotTour.h"
+#include "desktop/qt/ScreenshotTour.h"
 #include "res/Resource.h"
 #include "tests/unit/TempFolder.h"
 

@@ -138,7 +138,7 @@ constexpr DialogResource kResource{
 
 class OneFieldDialog : public CFieldDialog {
   public:
-    OneFieldDialog() : CFieldDialog(kResource.id) {}
+    OneFieldDialog() : CFieldDialog(kResource) {}
     std::span<const EventEntry> GetMessageMap() const override { return kEvents; }
     void OnChange() {
         WriteField(*this, "StationName", GetItemString(*this, 1002));

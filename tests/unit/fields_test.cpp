@@ -40,7 +40,7 @@ constexpr DialogResource kResource{
 // told to clear its control once, as a failed check does.
 class TestDialog : public CFieldDialog {
   public:
-    TestDialog() : CFieldDialog(kResource.id) {}
+    TestDialog() : CFieldDialog(kResource) {}
     std::span<const EventEntry> GetMessageMap() const override { return kEvents; }
 
     void OnChange1002() {

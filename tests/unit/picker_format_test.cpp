@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/GbkLiteral.h"
-#include "platform/Replay.h"
+#include "platform/PickerFormat.h"
 
 namespace quarnet {
 namespace {

@@ -48,7 +48,7 @@ constexpr DialogResource kTestDialog{
 // "date 104 TEXT" or "click 105", and lets a test react to it.
 class Recorder : public CDialogEx {
   public:
-    Recorder() : CDialogEx(kTestDialog.id) {}
+    Recorder() : CDialogEx(kTestDialog) {}
 
     std::span<const EventEntry> GetMessageMap() const override;
 
@@ -346,7 +346,7 @@ TEST_P(DialogLayoutTest, ControlsStandWhereTheTablePutsThem) {
     backend.AnswerMessageBoxes(transcript);
     // Room for every dialog at any DPI: nothing scrolls.
     backend.LimitWorkArea({0, 0, 8000, 8000});
-    CDialogEx dialog(resource.id);
+    CDialogEx dialog(resource);
     backend.SetDriver([&] {
         const HWND hwnd = backend.Top().Handle();
         RECT client;
@@ -430,7 +430,7 @@ TEST_P(SmallScreenTest, EveryButtonCanBeScrolledToAndClicked) {
     Win32Backend backend;
     backend.AnswerMessageBoxes(transcript);
     backend.LimitWorkArea(c.workArea);
-    CDialogEx dialog(resource.id);
+    CDialogEx dialog(resource);
     bool checked = false;
     backend.SetDriver([&] {
         if (!std::exchange(checked, true)) {

@@ -37,7 +37,7 @@ constexpr DialogResource kTestDialog{
 // Records the token's text at each of its edit changes.
 class TokenDialog : public CDialogEx {
   public:
-    TokenDialog() : CDialogEx(kTestDialog.id) {}
+    TokenDialog() : CDialogEx(kTestDialog) {}
     std::span<const EventEntry> GetMessageMap() const override;
     std::vector<std::string> changes;
 };

@@ -1,4 +1,4 @@
-#include "platform/qt/ScreenshotTour.h"
+#include "desktop/qt/ScreenshotTour.h"
 
 #include <QAbstractButton>
 #include <QDir>

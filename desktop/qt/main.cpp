@@ -15,7 +15,7 @@
 #include "platform/qt/AppIcon.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtReplay.h"
-#include "platform/qt/ScreenshotTour.h"
+#include "desktop/qt/ScreenshotTour.h"
 
 namespace quarnet {
 namespace {
