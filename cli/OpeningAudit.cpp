@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "app/QuarnetApp.h"
-#include "fields/FieldRegistry.h"
+#include "fields/FieldTable.h"
 #include "platform/TextCodec.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "settings/Config.h"
@@ -49,19 +49,6 @@ std::string LabelOf(const DialogResource& resource, const ControlDef& field) {
     return nearest ? WithoutColon(GbkToUtf8(nearest->text)) : std::string();
 }
 
-// The key a field's handler writes, learnt from the handler itself: it runs on
-// a text that every check accepts, into a batch of its own on no file, so
-// that whatever it writes shows as a change.
-std::string KeyOf(CDialogEx& dialog, int id) {
-    ConfigBatch probe(ConfigBatch::Mode::DryRun, "");
-    ConfigBatchScope collecting(probe);
-    dialog.SetWindowText(id, "1");
-    // A multi-line edit raises no edit change when its text is set.
-    if (probe.Empty()) dialog.Dispatch(Notify::EnChange, id);
-    const std::vector<ConfigChange> written = probe.Changes();
-    return written.size() == 1 ? written.front().key : std::string();
-}
-
 std::vector<std::string> Messages(const std::string& transcript) {
     constexpr std::string_view kMessage = "message: ";
     std::vector<std::string> messages;
@@ -73,7 +60,7 @@ std::vector<std::string> Messages(const std::string& transcript) {
 }
 
 // Reads the open dialog after its opening: the mandatory fields left empty,
-// then every field's key (which runs its handler, so it comes last).
+// and every field's label and key (from the dialog's field table).
 void ReadFields(HeadlessWindow& window, OpeningAudit& audit,
                 std::map<std::string, FieldFacts>& byKey) {
     auto* dialog = dynamic_cast<CFieldDialog*>(&window.Dialog());
@@ -86,7 +73,9 @@ void ReadFields(HeadlessWindow& window, OpeningAudit& audit,
     for (const auto& [id, mayBeEmpty] : dialog->m_fieldMap) {
         const ControlDef* control = FindControl(window.Resource(), id);
         if (control == nullptr) continue;
-        byId[id] = {{LabelOf(window.Resource(), *control), KeyOf(*dialog, id)}, IsMasked(*control)};
+        const FieldRow* row = FindField(dialog->FieldTable(), id);
+        byId[id] = {{LabelOf(window.Resource(), *control), row ? row->key : ""},
+                    IsMasked(*control)};
     }
     for (int id : empty) audit.emptyFields.push_back(byId[id].field);
     for (const auto& [id, facts] : byId) byKey.emplace(facts.field.key, facts);

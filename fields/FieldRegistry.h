@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 
 #include "platform/Dialog.h"
@@ -14,12 +15,30 @@ namespace quarnet {
 // Control ID to may-be-empty flag (0: mandatory), ascending by ID.
 using FieldMap = std::map<std::int32_t, std::int32_t>;
 
+// One edit field of a regional dialog, as its field table states it once:
+// the load order is the table's, and so are the edit-change and focus-loss
+// routes of its event table (fields/FieldTable.h).
+struct FieldRow {
+    int id;
+    const char* key;
+    // The check while typing, which also writes the key; none: the control's
+    // whole text is written as it stands.
+    Handler onChange = nullptr;
+    // The check when the field loses the focus; none: nothing happens.
+    Handler onKillFocus = nullptr;
+    // The upload trigger refuses while a mandatory field is empty.
+    bool mandatory = true;
+};
+
 // A regional settings dialog: edit fields bound to settings keys.
 class CFieldDialog : public CDialogEx {
   public:
     using CDialogEx::CDialogEx;
 
     FieldMap m_fieldMap;
+
+    // The dialog's edit fields in load order.
+    virtual std::span<const FieldRow> FieldTable() const { return {}; }
 
     // Tells the operator about a failed settings write, once per run of
     // failures: the next failure is reported only after a write succeeded.

@@ -40,10 +40,6 @@ bool IsCoordinateText(std::string_view text) {
                        [](char c) { return c == '.' || IsAsciiDigit(c); });
 }
 
-void LoadFields(CFieldDialog& dialog, std::span<const BoundField> fields) {
-    for (const BoundField& field : fields) BindField(dialog, field.id, ReadConfig(field.key), 0);
-}
-
 void WriteItem(CFieldDialog& dialog, int id, const char* key) {
     WriteField(dialog, key, GetItemString(dialog, id));
 }
@@ -63,43 +59,6 @@ void ClearUnlessLengthIn(CFieldDialog& dialog, int id, std::size_t minBytes, std
     if (length >= minBytes && length <= maxBytes) return;
     dialog.MessageBox(message);
     BindField(dialog, id, "", 0);
-}
-
-void OnEnChangeAreaCode(CFieldDialog& dialog) {
-    WriteItem(dialog, 1001, "AreaCode");
-}
-void OnEnChangeAddress(CFieldDialog& dialog) {
-    WriteItem(dialog, 1006, "Address");
-}
-void OnEnChangeContact(CFieldDialog& dialog) {
-    WriteItem(dialog, 1007, "Contact");
-}
-void OnEnChangePhone(CFieldDialog& dialog) {
-    WriteItem(dialog, 1008, "Phone");
-}
-void OnEnChangeStationType(CFieldDialog& dialog) {
-    WriteItem(dialog, 1030, "JYZTYPE");
-}
-void OnEnChangeCreditCode(CFieldDialog& dialog) {
-    WriteItem(dialog, 1031, "CREDITCODE");
-}
-void OnEnChangeUName(CFieldDialog& dialog) {
-    WriteItem(dialog, 1033, "UNAME");
-}
-void OnEnChangeUContact(CFieldDialog& dialog) {
-    WriteItem(dialog, 1034, "UCONTACT");
-}
-void OnEnChangeGasCapacity(CFieldDialog& dialog) {
-    WriteItem(dialog, 1035, "GASCAPACITY");
-}
-void OnEnChangeDieselCapacity(CFieldDialog& dialog) {
-    WriteItem(dialog, 1036, "DIESELCAPACITY");
-}
-void OnEnChangeGasSales(CFieldDialog& dialog) {
-    WriteItem(dialog, 1037, "GASSALES");
-}
-void OnEnChangeDieselSales(CFieldDialog& dialog) {
-    WriteItem(dialog, 1038, "DIESELS");
 }
 
 void OnEnChangeLon(CFieldDialog& dialog) {

@@ -1,9 +1,10 @@
-// Handlers of the station fields that several regional dialogs share by
-// control ID: one routine serves the ID in every dialog that routes it here.
-// Each reads its control with GetItemString and writes its key with
-// WriteField; a refused text is cleared or put back with BindField (flag 0).
-// A handler reads its control again after every BindField, because that
-// call runs the control's edit-change handler nested, before it returns.
+// The station fields that several regional dialogs share by control ID, as
+// field-table rows, and their checks: one routine serves the ID in every
+// dialog that routes it here. Each reads its control with GetItemString and
+// writes its key with WriteField; a refused text is cleared or put back with
+// BindField (flag 0). A handler reads its control again after every
+// BindField, because that call runs the control's edit-change handler
+// nested, before it returns.
 #pragma once
 
 #include <cstddef>
@@ -24,20 +25,6 @@ class CEstDateDialog : public CFieldDialog {
     // to eight ASCII digits, the first 1 to 9.
     std::string m_strEstDate;
 };
-
-// Plain fields: write the control's whole text, empty included; no check.
-void OnEnChangeAreaCode(CFieldDialog& dialog);        // 1001 AreaCode
-void OnEnChangeAddress(CFieldDialog& dialog);         // 1006 Address
-void OnEnChangeContact(CFieldDialog& dialog);         // 1007 Contact
-void OnEnChangePhone(CFieldDialog& dialog);           // 1008 Phone
-void OnEnChangeStationType(CFieldDialog& dialog);     // 1030 JYZTYPE
-void OnEnChangeCreditCode(CFieldDialog& dialog);      // 1031 CREDITCODE
-void OnEnChangeUName(CFieldDialog& dialog);           // 1033 UNAME
-void OnEnChangeUContact(CFieldDialog& dialog);        // 1034 UCONTACT
-void OnEnChangeGasCapacity(CFieldDialog& dialog);     // 1035 GASCAPACITY
-void OnEnChangeDieselCapacity(CFieldDialog& dialog);  // 1036 DIESELCAPACITY
-void OnEnChangeGasSales(CFieldDialog& dialog);        // 1037 GASSALES
-void OnEnChangeDieselSales(CFieldDialog& dialog);     // 1038 DIESELS
 
 // 1004 Lon, 1005 Lat: a text of anything but ASCII digits and '.' shows
 // kCoordinateRefusedMessage and is cleared, and this run writes nothing (the
@@ -71,17 +58,6 @@ bool IsCoordinateText(std::string_view text);
 
 // Building blocks for the dialogs' own handlers.
 
-// A field as a dialog loads it: its edit control and its settings key.
-struct BoundField {
-    int id;
-    const char* key;
-};
-
-// For each field in order: BindField(id, ReadConfig(key), 0), which runs the
-// control's edit-change handler on the stored value, so that the value is
-// checked and written back (a missing key as empty) before the next loads.
-void LoadFields(CFieldDialog& dialog, std::span<const BoundField> fields);
-
 // Writes the control's whole current text under `key`.
 void WriteItem(CFieldDialog& dialog, int id, const char* key);
 
@@ -95,6 +71,32 @@ void WriteItemUpTo(CFieldDialog& dialog, int id, const char* key, std::size_t ma
 // edit-change handler writes the key). Writes nothing itself.
 void ClearUnlessLengthIn(CFieldDialog& dialog, int id, std::size_t minBytes, std::size_t maxBytes,
                          const char* message);
+
+// The shared rows. Plain ones write the control's whole text, empty
+// included, without a check.
+inline constexpr FieldRow kAreaCodeField{1001, "AreaCode"};
+inline constexpr FieldRow kLonField{1004, "Lon", Route<&OnEnChangeLon>};
+inline constexpr FieldRow kLatField{1005, "Lat", Route<&OnEnChangeLat>};
+inline constexpr FieldRow kAddressField{1006, "Address"};
+inline constexpr FieldRow kContactField{1007, "Contact"};
+inline constexpr FieldRow kPhoneField{1008, "Phone"};
+inline constexpr FieldRow kShortNameField{1029, "JYZJC", Route<&OnEnChangeShortName>};
+inline constexpr FieldRow kStationTypeField{1030, "JYZTYPE"};
+inline constexpr FieldRow kCreditCodeField{1031, "CREDITCODE"};
+inline constexpr FieldRow kEstDateField{1032, "ESTDATE", Route<&OnEnChangeEstDate>,
+                                        Route<&OnEnKillfocusEstDate>};
+inline constexpr FieldRow kUNameField{1033, "UNAME"};
+inline constexpr FieldRow kUContactField{1034, "UCONTACT"};
+inline constexpr FieldRow kGasCapacityField{1035, "GASCAPACITY"};
+inline constexpr FieldRow kDieselCapacityField{1036, "DIESELCAPACITY"};
+inline constexpr FieldRow kGasSalesField{1037, "GASSALES"};
+inline constexpr FieldRow kDieselSalesField{1038, "DIESELS"};
+
+// A shared row with a dialog's own focus-loss check.
+constexpr FieldRow WithFocusCheck(FieldRow row, Handler check) {
+    row.onKillFocus = check;
+    return row;
+}
 
 extern const GbkLiteral kCoordinateRefusedMessage;
 extern const GbkLiteral kShortNameTooLongMessage;

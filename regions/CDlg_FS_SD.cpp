@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "fields/FieldTable.h"
 #include "fields/LeadingNumber.h"
 #include "fields/UploadTrigger.h"
 #include "res/Resource.h"
@@ -10,49 +11,51 @@
 namespace quarnet {
 namespace {
 
-constexpr BoundField kFoshanFields[] = {
-    {1000, "CityCode"},       {1001, "AreaCode"},  {1017, "TownCode"},     {1002, "StationName"},
-    {1003, "Company"},        {1004, "Lon"},       {1005, "Lat"},          {1006, "Address"},
-    {1007, "Contact"},        {1008, "Phone"},     {1009, "JYJNum"},       {1010, "JYQNum"},
-    {1011, "Scale"},          {1012, "OwnerType"}, {1014, "Manufacturer"}, {1016, "OperateStaff"},
-    {1019, "YWSJHM"},         {1029, "JYZJC"},     {1030, "JYZTYPE"},      {1031, "CREDITCODE"},
-    {1032, "ESTDATE"},        {1033, "UNAME"},     {1034, "UCONTACT"},     {1035, "GASCAPACITY"},
-    {1036, "DIESELCAPACITY"}, {1037, "GASSALES"},  {1038, "DIESELS"},
+// In loading order.
+constexpr FieldRow kFoshanFields[] = {
+    {1000, "CityCode", nullptr, Route<&CDlg_FS_SD::OnEnKillfocusCityCode>},
+    WithFocusCheck(kAreaCodeField, Route<&CDlg_FS_SD::OnEnKillfocusAreaCode>),
+    {1017, "TownCode", nullptr, Route<&CDlg_FS_SD::OnEnKillfocusTownCode>},
+    {1002, "StationName", Route<&CDlg_FS_SD::OnEnChangeStationName>},
+    {1003, "Company"},
+    kLonField,
+    kLatField,
+    kAddressField,
+    kContactField,
+    kPhoneField,
+    {1009, "JYJNum"},
+    {1010, "JYQNum"},
+    {1011, "Scale", Route<&CDlg_FS_SD::OnEnChangeScale>},
+    {1012, "OwnerType", Route<&CDlg_FS_SD::OnEnChangeOwnerType>},
+    {1014, "Manufacturer"},
+    {1016, "OperateStaff"},
+    {1019, "YWSJHM"},
+    kShortNameField,
+    kStationTypeField,
+    kCreditCodeField,
+    kEstDateField,
+    kUNameField,
+    kUContactField,
+    kGasCapacityField,
+    kDieselCapacityField,
+    kGasSalesField,
+    kDieselSalesField,
 };
 
-constexpr EventEntry kFoshanEvents[] = {
-    {Notify::EnChange, 1000, Route<&CDlg_FS_SD::OnEnChangeCityCode>},
-    {Notify::EnChange, 1002, Route<&CDlg_FS_SD::OnEnChangeStationName>},
-    {Notify::EnChange, 1003, Route<&CDlg_FS_SD::OnEnChangeCompany>},
-    {Notify::EnChange, 1009, Route<&CDlg_FS_SD::OnEnChangeJYJNum>},
-    {Notify::EnChange, 1010, Route<&CDlg_FS_SD::OnEnChangeJYQNum>},
-    {Notify::EnChange, 1011, Route<&CDlg_FS_SD::OnEnChangeScale>},
-    {Notify::EnChange, 1012, Route<&CDlg_FS_SD::OnEnChangeOwnerType>},
-    {Notify::EnChange, 1014, Route<&CDlg_FS_SD::OnEnChangeManufacturer>},
-    {Notify::EnChange, 1016, Route<&CDlg_FS_SD::OnEnChangeOperateStaff>},
-    {Notify::EnChange, 1017, Route<&CDlg_FS_SD::OnEnChangeTownCode>},
-    {Notify::EnChange, 1019, Route<&CDlg_FS_SD::OnEnChangeYWSJHM>},
-    {Notify::EnChange, 1001, Route<&OnEnChangeAreaCode>},
-    {Notify::EnChange, 1004, Route<&OnEnChangeLon>},
-    {Notify::EnChange, 1005, Route<&OnEnChangeLat>},
-    {Notify::EnChange, 1006, Route<&OnEnChangeAddress>},
-    {Notify::EnChange, 1007, Route<&OnEnChangeContact>},
-    {Notify::EnChange, 1008, Route<&OnEnChangePhone>},
-    {Notify::EnChange, 1029, Route<&OnEnChangeShortName>},
-    {Notify::EnChange, 1030, Route<&OnEnChangeStationType>},
-    {Notify::EnChange, 1031, Route<&OnEnChangeCreditCode>},
-    {Notify::EnChange, 1032, Route<&OnEnChangeEstDate>},
-    {Notify::EnChange, 1033, Route<&OnEnChangeUName>},
-    {Notify::EnChange, 1034, Route<&OnEnChangeUContact>},
-    {Notify::EnChange, 1035, Route<&OnEnChangeGasCapacity>},
-    {Notify::EnChange, 1036, Route<&OnEnChangeDieselCapacity>},
-    {Notify::EnChange, 1037, Route<&OnEnChangeGasSales>},
-    {Notify::EnChange, 1038, Route<&OnEnChangeDieselSales>},
-    {Notify::EnKillFocus, 1000, Route<&CDlg_FS_SD::OnEnKillfocusCityCode>},
-    {Notify::EnKillFocus, 1001, Route<&CDlg_FS_SD::OnEnKillfocusAreaCode>},
-    {Notify::EnKillFocus, 1017, Route<&CDlg_FS_SD::OnEnKillfocusTownCode>},
-    {Notify::EnKillFocus, 1032, Route<&OnEnKillfocusEstDate>},
-    {Notify::BnClicked, 1018, Route<&OnTriggerUpload>},
+constexpr EventEntry kButtons[] = {{Notify::BnClicked, 1018, Route<&OnTriggerUpload>}};
+
+constexpr auto kFoshanEvents = FieldEvents<kFoshanFields, kButtons>();
+
+// Run again on the loaded values, in this order.
+constexpr Handler kOpeningChecks[] = {
+    Route<&CDlg_FS_SD::OnEnChangeStationName>,
+    Route<&OnEnChangeShortName>,
+    Route<&OnEnKillfocusEstDate>,
+    Route<&CDlg_FS_SD::OnEnKillfocusCityCode>,
+    Route<&CDlg_FS_SD::OnEnKillfocusAreaCode>,
+    Route<&CDlg_FS_SD::OnEnKillfocusTownCode>,
+    Route<&CDlg_FS_SD::OnEnChangeScale>,
+    Route<&CDlg_FS_SD::OnEnChangeOwnerType>,
 };
 
 struct RangeField {
@@ -75,23 +78,14 @@ void WriteUpToLimit(CFieldDialog& dialog, const RangeField& field) {
 
 constexpr std::size_t kAnyLength = std::numeric_limits<std::size_t>::max();
 
-
 }  // namespace
-
 
 CDlg_FS_SD::CDlg_FS_SD() : CEstDateDialog(kDialog129) {}
 
 bool CDlg_FS_SD::OnInitDialog() {
     CEstDateDialog::OnInitDialog();
     LoadFields(*this, kFoshanFields);
-    OnEnChangeStationName();
-    OnEnChangeShortName(*this);
-    OnEnKillfocusEstDate(*this);
-    OnEnKillfocusCityCode();
-    OnEnKillfocusAreaCode();
-    OnEnKillfocusTownCode();
-    OnEnChangeScale();
-    OnEnChangeOwnerType();
+    RunChecks(*this, kOpeningChecks);
     return true;
 }
 
@@ -99,29 +93,8 @@ std::span<const EventEntry> CDlg_FS_SD::GetMessageMap() const {
     return kFoshanEvents;
 }
 
-void CDlg_FS_SD::OnEnChangeCityCode() {
-    WriteItem(*this, 1000, "CityCode");
-}
-void CDlg_FS_SD::OnEnChangeCompany() {
-    WriteItem(*this, 1003, "Company");
-}
-void CDlg_FS_SD::OnEnChangeJYJNum() {
-    WriteItem(*this, 1009, "JYJNum");
-}
-void CDlg_FS_SD::OnEnChangeJYQNum() {
-    WriteItem(*this, 1010, "JYQNum");
-}
-void CDlg_FS_SD::OnEnChangeManufacturer() {
-    WriteItem(*this, 1014, "Manufacturer");
-}
-void CDlg_FS_SD::OnEnChangeOperateStaff() {
-    WriteItem(*this, 1016, "OperateStaff");
-}
-void CDlg_FS_SD::OnEnChangeTownCode() {
-    WriteItem(*this, 1017, "TownCode");
-}
-void CDlg_FS_SD::OnEnChangeYWSJHM() {
-    WriteItem(*this, 1019, "YWSJHM");
+std::span<const FieldRow> CDlg_FS_SD::FieldTable() const {
+    return kFoshanFields;
 }
 
 void CDlg_FS_SD::OnEnChangeStationName() {

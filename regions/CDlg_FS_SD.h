@@ -23,16 +23,11 @@ class CDlg_FS_SD : public CEstDateDialog {
     // reporting a wrong loaded value with its message. Returns true.
     bool OnInitDialog() override;
     std::span<const EventEntry> GetMessageMap() const override;
+    std::span<const FieldRow> FieldTable() const override;
 
-    // Plain fields: write the control's whole text; no check.
-    void OnEnChangeCityCode();      // 1000 CityCode
-    void OnEnChangeCompany();       // 1003 Company
-    void OnEnChangeJYJNum();        // 1009 JYJNum
-    void OnEnChangeJYQNum();        // 1010 JYQNum
-    void OnEnChangeManufacturer();  // 1014 Manufacturer
-    void OnEnChangeOperateStaff();  // 1016 OperateStaff
-    void OnEnChangeTownCode();      // 1017 TownCode
-    void OnEnChangeYWSJHM();        // 1019 YWSJHM
+    // Its own plain fields (CityCode, Company, JYJNum, JYQNum, Manufacturer,
+    // OperateStaff, TownCode, YWSJHM) write the control's whole text, unchecked:
+    // rows of its field table without a handler.
 
     // 1002 StationName: a text over 50 bytes shows "油站名称长度超出" and is
     // cleared; then the control's text is written.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "fields/FieldTable.h"
 #include "fields/StationFields.h"
 #include "fields/UploadTrigger.h"
 #include "platform/Calendar.h"
@@ -19,79 +20,48 @@ constexpr int kLatitude = 1073;
 constexpr int kAddressDetail = 1075;
 constexpr std::size_t kAddressDetailMaxBytes = 50;
 
-struct Field {
-    int id;
-    const char* key;
-};
-
 // In loading order.
-constexpr Field kFields[] = {
-    {1041, "jyzmc"},  {1029, "jyzjc"},   {1043, "fddbr"},   {1044, "cpyzsh"}, {1045, "yqls"},
-    {1046, "frdh"},   {1047, "wzfl"},    {1048, "jjlx"},    {1049, "lxr"},    {1050, "lxdh"},
-    {1051, "xsqy"},   {1052, "clsj"},    {1053, "gzsj"},    {1055, "zcdq"},   {1056, "zcdz"},
-    {1074, "jyzdz"},  {1075, "jyzdzxx"}, {1057, "nttltrq"}, {1058, "jzjl"},   {1059, "jyzt"},
-    {1060, "nttlqy"}, {1061, "nttlzl"},  {1062, "nttlcy"},  {1063, "yzbm"},   {1064, "zczj"},
-    {1065, "jyfs"},   {1066, "cyrs"},    {1067, "zysjry"},  {1068, "cz"},     {1069, "zzjgdm"},
-    {1070, "cygsl"},  {1071, "ygcsl"},   {1072, "jd"},      {1073, "wd"},
+constexpr FieldRow kFields[] = {
+    {1041, "jyzmc"},
+    {1029, "jyzjc"},
+    {1043, "fddbr"},
+    {1044, "cpyzsh"},
+    {1045, "yqls"},
+    {1046, "frdh"},
+    {1047, "wzfl"},
+    {1048, "jjlx"},
+    {1049, "lxr"},
+    {1050, "lxdh"},
+    {1051, "xsqy"},
+    // Dates are stored as they stand while still being typed.
+    {kEstablished, "clsj", nullptr, Route<&CDlg_HB_ZJK::OnEnKillfocusClsj>},
+    {kRenovated, "gzsj", nullptr, Route<&CDlg_HB_ZJK::OnEnKillfocusGzsj>},
+    {1055, "zcdq"},
+    {1056, "zcdz"},
+    {1074, "jyzdz"},
+    {kAddressDetail, "jyzdzxx", Route<&CDlg_HB_ZJK::OnEnChangeJyzdzxx>},
+    {1057, "nttltrq"},
+    {1058, "jzjl"},
+    {1059, "jyzt"},
+    {1060, "nttlqy"},
+    {1061, "nttlzl"},
+    {1062, "nttlcy"},
+    {1063, "yzbm"},
+    {1064, "zczj"},
+    {1065, "jyfs"},
+    {1066, "cyrs"},
+    {1067, "zysjry"},
+    {1068, "cz"},
+    {1069, "zzjgdm"},
+    {1070, "cygsl"},
+    {1071, "ygcsl"},
+    {kLongitude, "jd", Route<&CDlg_HB_ZJK::OnEnChangeJd>},
+    {kLatitude, "wd", Route<&CDlg_HB_ZJK::OnEnChangeWd>},
 };
 
-constexpr const char* KeyOf(int id) {
-    for (const Field& field : kFields) {
-        if (field.id == id) return field.key;
-    }
-    throw "not a Zhangjiakou field";
-}
+constexpr EventEntry kButtons[] = {{Notify::BnClicked, 1028, Route<&OnTriggerUpload>}};
 
-// The fields without a check on change store every text as it stands, dates
-// included while they are still being typed.
-template <int Id>
-void OnEnChangePlain(CDlg_HB_ZJK& dialog) {
-    static constexpr const char* key = KeyOf(Id);
-    WriteField(dialog, key, GetItemString(dialog, Id));
-}
-
-template <int Id>
-constexpr Handler Plain = Route<&OnEnChangePlain<Id>>;
-
-constexpr EventEntry kEvents[] = {
-    {Notify::BnClicked, 1028, Route<&OnTriggerUpload>},
-    {Notify::EnChange, 1041, Plain<1041>},
-    {Notify::EnChange, 1029, Plain<1029>},
-    {Notify::EnChange, 1043, Plain<1043>},
-    {Notify::EnChange, 1044, Plain<1044>},
-    {Notify::EnChange, 1045, Plain<1045>},
-    {Notify::EnChange, 1046, Plain<1046>},
-    {Notify::EnChange, 1047, Plain<1047>},
-    {Notify::EnChange, 1048, Plain<1048>},
-    {Notify::EnChange, 1049, Plain<1049>},
-    {Notify::EnChange, 1050, Plain<1050>},
-    {Notify::EnChange, 1051, Plain<1051>},
-    {Notify::EnChange, 1052, Plain<1052>},
-    {Notify::EnChange, 1053, Plain<1053>},
-    {Notify::EnChange, 1055, Plain<1055>},
-    {Notify::EnChange, 1056, Plain<1056>},
-    {Notify::EnChange, 1074, Plain<1074>},
-    {Notify::EnChange, 1075, Route<&CDlg_HB_ZJK::OnEnChangeJyzdzxx>},
-    {Notify::EnChange, 1057, Plain<1057>},
-    {Notify::EnChange, 1058, Plain<1058>},
-    {Notify::EnChange, 1059, Plain<1059>},
-    {Notify::EnChange, 1060, Plain<1060>},
-    {Notify::EnChange, 1061, Plain<1061>},
-    {Notify::EnChange, 1062, Plain<1062>},
-    {Notify::EnChange, 1063, Plain<1063>},
-    {Notify::EnChange, 1064, Plain<1064>},
-    {Notify::EnChange, 1065, Plain<1065>},
-    {Notify::EnChange, 1066, Plain<1066>},
-    {Notify::EnChange, 1067, Plain<1067>},
-    {Notify::EnChange, 1068, Plain<1068>},
-    {Notify::EnChange, 1069, Plain<1069>},
-    {Notify::EnChange, 1070, Plain<1070>},
-    {Notify::EnChange, 1071, Plain<1071>},
-    {Notify::EnChange, 1072, Route<&CDlg_HB_ZJK::OnEnChangeJd>},
-    {Notify::EnChange, 1073, Route<&CDlg_HB_ZJK::OnEnChangeWd>},
-    {Notify::EnKillFocus, 1052, Route<&CDlg_HB_ZJK::OnEnKillfocusClsj>},
-    {Notify::EnKillFocus, 1053, Route<&CDlg_HB_ZJK::OnEnKillfocusGzsj>},
-};
+constexpr auto kEvents = FieldEvents<kFields, kButtons>();
 
 int DigitsValue(std::string_view digits) {
     int value = 0;
@@ -114,12 +84,16 @@ CDlg_HB_ZJK::CDlg_HB_ZJK() : CFieldDialog(kDialog132) {}
 
 bool CDlg_HB_ZJK::OnInitDialog() {
     CFieldDialog::OnInitDialog();
-    for (const Field& field : kFields) BindField(*this, field.id, ReadConfig(field.key), 0);
+    LoadFields(*this, kFields);
     return true;
 }
 
 std::span<const EventEntry> CDlg_HB_ZJK::GetMessageMap() const {
     return kEvents;
+}
+
+std::span<const FieldRow> CDlg_HB_ZJK::FieldTable() const {
+    return kFields;
 }
 
 void CDlg_HB_ZJK::OnEnChangeJyzdzxx() {

@@ -19,6 +19,7 @@ class CDlg_HB_ZJK : public CFieldDialog {
     // Returns true.
     bool OnInitDialog() override;
     std::span<const EventEntry> GetMessageMap() const override;
+    std::span<const FieldRow> FieldTable() const override;
 
     // 1075 jyzdzxx: a text over 50 bytes is refused with a message and the last
     // accepted text is put back. The key and m_strAddressDetail end up holding

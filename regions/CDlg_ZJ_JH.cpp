@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "fields/FieldTable.h"
 #include "fields/LeadingNumber.h"
 #include "fields/StationFields.h"
 #include "fields/UploadTrigger.h"
@@ -21,32 +22,33 @@ constexpr int kToken = 1026;
 // longer value names no date anyway.
 constexpr std::size_t kRegisterDateBufferSize = 100;
 
-// In loading order; the registration date comes between the two groups.
-constexpr BoundField kStationFields[] = {
-    {1002, "StationName"}, {1022, "legal"},   {1023, "orgCode"},
-    {1001, "AreaCode"},    {1006, "Address"}, {1007, "Contact"},
-    {1008, "Phone"},       {1004, "Lon"},     {1005, "Lat"},
+// In loading order; the registration date comes between the station fields
+// and the credentials.
+constexpr FieldRow kFields[] = {
+    {1002, "StationName"},
+    {1022, "legal"},
+    {1023, "orgCode"},
+    kAreaCodeField,
+    kAddressField,
+    kContactField,
+    kPhoneField,
+    kLonField,
+    kLatField,
+    {1024, "username"},
+    {1025, "appid"},
+    // A line break typed into it is not stored (the store keeps values on
+    // one line), so the stored token is the typed lines joined.
+    {kToken, "token"},
 };
-constexpr BoundField kCredentialFields[] = {{1024, "username"}, {1025, "appid"}, {kToken, "token"}};
+constexpr std::size_t kStationFieldCount = 9;
 
-constexpr EventEntry kEvents[] = {
-    {Notify::EnChange, 1001, Route<&OnEnChangeAreaCode>},
-    {Notify::EnChange, 1002, Route<&CDlg_ZJ_JH::OnEnChangeStationName>},
-    {Notify::EnChange, 1004, Route<&OnEnChangeLon>},
-    {Notify::EnChange, 1005, Route<&OnEnChangeLat>},
-    {Notify::EnChange, 1006, Route<&OnEnChangeAddress>},
-    {Notify::EnChange, 1007, Route<&OnEnChangeContact>},
-    {Notify::EnChange, 1008, Route<&OnEnChangePhone>},
+constexpr EventEntry kOthers[] = {
     {Notify::DtnDateTimeChange, kRegisterDate, Route<&CDlg_ZJ_JH::OnDtnDatetimechangeRegisterDate>},
-    {Notify::EnChange, 1022, Route<&CDlg_ZJ_JH::OnEnChangeLegal>},
-    {Notify::EnChange, 1023, Route<&CDlg_ZJ_JH::OnEnChangeOrgCode>},
-    {Notify::EnChange, 1024, Route<&CDlg_ZJ_JH::OnEnChangeUsername>},
-    {Notify::EnChange, 1025, Route<&CDlg_ZJ_JH::OnEnChangeAppid>},
-    {Notify::EnChange, kToken, Route<&CDlg_ZJ_JH::OnEnChangeToken>},
     {Notify::BnClicked, 1027, Route<&CDlg_ZJ_JH::OnBnClickedClearToken>},
     {Notify::BnClicked, 1018, Route<&CDlg_ZJ_JH::OnBnClickedTriggerUpload>},
 };
 
+constexpr auto kEvents = FieldEvents<kFields, kOthers>();
 
 struct DateTexts {
     std::string_view year, month, day;
@@ -76,10 +78,11 @@ CDlg_ZJ_JH::CDlg_ZJ_JH() : CFieldDialog(kDialog130) {}
 
 bool CDlg_ZJ_JH::OnInitDialog() {
     CFieldDialog::OnInitDialog();
-    LoadFields(*this, kStationFields);
+    const std::span<const FieldRow> fields(kFields);
+    LoadFields(*this, fields.first(kStationFieldCount));
     SetDateFormat(kRegisterDate, "''yyyy'-'MM'-'dd''");
     LoadRegisterDate();
-    LoadFields(*this, kCredentialFields);
+    LoadFields(*this, fields.subspan(kStationFieldCount));
     return true;
 }
 
@@ -93,28 +96,8 @@ std::span<const EventEntry> CDlg_ZJ_JH::GetMessageMap() const {
     return kEvents;
 }
 
-void CDlg_ZJ_JH::OnEnChangeStationName() {
-    WriteItem(*this, 1002, "StationName");
-}
-
-void CDlg_ZJ_JH::OnEnChangeLegal() {
-    WriteItem(*this, 1022, "legal");
-}
-
-void CDlg_ZJ_JH::OnEnChangeOrgCode() {
-    WriteItem(*this, 1023, "orgCode");
-}
-
-void CDlg_ZJ_JH::OnEnChangeUsername() {
-    WriteItem(*this, 1024, "username");
-}
-
-void CDlg_ZJ_JH::OnEnChangeAppid() {
-    WriteItem(*this, 1025, "appid");
-}
-
-void CDlg_ZJ_JH::OnEnChangeToken() {
-    WriteItem(*this, kToken, "token");
+std::span<const FieldRow> CDlg_ZJ_JH::FieldTable() const {
+    return kFields;
 }
 
 void CDlg_ZJ_JH::OnDtnDatetimechangeRegisterDate() {

@@ -25,16 +25,11 @@ class CDlg_ZJ_JH : public CFieldDialog {
     // not written back. Returns true.
     bool OnInitDialog() override;
     std::span<const EventEntry> GetMessageMap() const override;
+    std::span<const FieldRow> FieldTable() const override;
 
-    // Own fields: the whole text is written under the key, unchecked.
-    void OnEnChangeStationName();  // 1002 StationName, no length limit here
-    void OnEnChangeLegal();        // 1022 legal
-    void OnEnChangeOrgCode();      // 1023 orgCode
-    void OnEnChangeUsername();     // 1024 username
-    void OnEnChangeAppid();        // 1025 appid
-    // 1026 token. A line break typed into it is not stored (the store keeps
-    // values on one line), so the stored token is the typed lines joined.
-    void OnEnChangeToken();
+    // Its own fields (StationName with no length limit here, legal, orgCode,
+    // username, appid, token) write the whole text under the key, unchecked:
+    // rows of its field table without a handler.
 
     // 1021: writes the picker's shown text, yyyy-MM-dd, under registerDate.
     void OnDtnDatetimechangeRegisterDate();

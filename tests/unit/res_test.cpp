@@ -1,6 +1,7 @@
 // Catches transcription faults in the dialog tables. The expected IDs below are
-// each dialog's fields and buttons as its handlers know them, written apart
-// from the layouts, so a mistyped ID or a wrong style shows up as a difference.
+// each dialog's fields (from its field table) and buttons as its handlers know
+// them, written apart from the layouts, so a mistyped ID or a wrong style
+// shows up as a difference.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -10,6 +11,10 @@
 #include <string_view>
 
 #include "platform/GbkLiteral.h"
+#include "regions/CDlgGDQY.h"
+#include "regions/CDlg_FS_SD.h"
+#include "regions/CDlg_HB_ZJK.h"
+#include "regions/CDlg_ZJ_JH.h"
 #include "res/Resource.h"
 
 namespace quarnet {
@@ -26,14 +31,24 @@ struct DialogCase {
     std::set<int> datePickers;
 };
 
+// The edit controls that a dialog's field table names.
+template <class RegionDialog>
+std::set<int> FieldIds() {
+    std::set<int> ids;
+    for (const FieldRow& row : RegionDialog().FieldTable()) {
+        // A row named twice shows as a difference: the layout has no negative ID.
+        if (!ids.insert(row.id).second) ids.insert(-row.id);
+    }
+    return ids;
+}
+
 const DialogCase kCases[] = {
     {"Main", IDD_QUARNET_DIALOG, true, {2, 1019, 1020, 1028, 1040}, {}, {}, {}, {}},
     {"Qingyuan",
      IDD_GDQY,
      false,
      {2, 1018},
-     {1001, 1002, 1029, 1030, 1031, 1032, 1033, 1034, 1006, 1004, 1005, 1007, 1008, 1035, 1036,
-      1037, 1038},
+     FieldIds<CDlgGDQY>(),
      {1001, 1030, 1032, 1034, 1008, 1035, 1036, 1037, 1038},
      {},
      {}},
@@ -41,8 +56,7 @@ const DialogCase kCases[] = {
      IDD_FS_SD,
      false,
      {2, 1018},
-     {1000, 1001, 1017, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012,
-      1014, 1016, 1019, 1029, 1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037, 1038},
+     FieldIds<CDlg_FS_SD>(),
      {1000, 1001, 1017, 1008, 1009, 1010, 1011, 1012, 1019, 1030, 1032, 1034, 1035, 1036, 1037,
       1038},
      {},
@@ -51,9 +65,7 @@ const DialogCase kCases[] = {
      IDD_HB_ZJK,
      false,
      {2, 1028},
-     {1041, 1029, 1043, 1044, 1045, 1046, 1047, 1048, 1049, 1050, 1051, 1052,
-      1053, 1055, 1056, 1074, 1075, 1057, 1058, 1059, 1060, 1061, 1062, 1063,
-      1064, 1065, 1066, 1067, 1068, 1069, 1070, 1071, 1072, 1073},
+     FieldIds<CDlg_HB_ZJK>(),
      {1046, 1050, 1057, 1058, 1060, 1061, 1062, 1063, 1064, 1066, 1067, 1068, 1070, 1071},
      {},
      {}},
@@ -61,7 +73,7 @@ const DialogCase kCases[] = {
      IDD_ZJ_JH,
      false,
      {2, 1018, 1027},
-     {1002, 1022, 1023, 1001, 1006, 1007, 1008, 1004, 1005, 1024, 1025, 1026},
+     FieldIds<CDlg_ZJ_JH>(),
      {1001, 1008},
      {1026},
      {1021}},
