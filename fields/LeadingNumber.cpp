@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/CharClass.h"
+
 namespace quarnet {
 namespace {
 
 bool IsCSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-bool IsAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Calendar.h"
+#include "platform/CharClass.h"
 #include "settings/Config.h"
 
 namespace quarnet {
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int kEstDateId = 1032;
 constexpr const char* kEstDateTypingPattern = "^[1-9]\\d{0,7}$";
-
-bool IsAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 void WriteCoordinate(CFieldDialog& dialog, int id, const char* key) {
     if (!IsCoordinateText(GetItemString(dialog, id))) {
@@ -90,7 +87,9 @@ void OnEnKillfocusEstDate(CEstDateDialog& dialog) {
 }
 
 bool IsEstablishmentDate(const std::string& text) {
-    if (text.size() != 8 || !std::all_of(text.begin(), text.end(), IsAsciiDigit)) return false;
+    if (text.size() != 8 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return IsAsciiDigit(c); }))
+        return false;
     return IsCalendarDate(DecimalAt(text, 0, 4), DecimalAt(text, 4, 2), DecimalAt(text, 6, 2));
 }
 

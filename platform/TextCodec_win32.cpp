@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "platform/CharClass.h"
 #include "platform/TextCodec.h"
 
 namespace quarnet {
@@ -69,10 +70,9 @@ std::optional<std::string> FromUtf16(UINT codePage, std::u16string_view utf16) {
 bool HasLoneSurrogate(std::u16string_view utf16) {
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         const char16_t c = utf16[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-            utf16[i + 1] <= 0xDFFF) {
+        if (IsHighSurrogate(c) && i + 1 < utf16.size() && IsLowSurrogate(utf16[i + 1])) {
             ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
+        } else if (IsSurrogate(c)) {
             return true;
         }
     }

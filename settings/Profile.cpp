@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/CharClass.h"
 #include "platform/TextCodec.h"
 
 namespace quarnet {
@@ -246,8 +247,8 @@ std::string EncodeUtf16Le(std::u16string_view units) {
 }
 
 std::size_t Utf16CharLength(std::u16string_view text, std::size_t at) {
-    const bool pair = at + 1 < text.size() && text[at] >= 0xD800 && text[at] <= 0xDBFF &&
-                      text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
+    const bool pair =
+        at + 1 < text.size() && IsHighSurrogate(text[at]) && IsLowSurrogate(text[at + 1]);
     return pair ? 2 : 1;
 }
 

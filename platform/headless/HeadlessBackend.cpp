@@ -3,15 +3,12 @@
 #include <cassert>
 
 #include "platform/Calendar.h"
+#include "platform/CharClass.h"
 #include "platform/PickerFormat.h"
 #include "platform/TextCodec.h"
 
 namespace quarnet {
 namespace {
-
-bool IsAsciiDigit(std::string_view c) {
-    return c.size() == 1 && c[0] >= '0' && c[0] <= '9';
-}
 
 // Ends the modal run's bookkeeping however the run ends, a replay error too.
 class StackEntry {

@@ -6,6 +6,7 @@
 #include <QToolTip>
 #include <limits>
 
+#include "platform/CharClass.h"
 #include "platform/Dialog.h"
 
 namespace quarnet {
@@ -20,7 +21,7 @@ bool IsControlText(const QString& text) {
 
 bool IsAsciiDigits(const QString& text) {
     for (QChar c : text) {
-        if (c < u'0' || c > u'9') return false;
+        if (c.unicode() > 0x7F || !IsAsciiDigit(static_cast<char>(c.unicode()))) return false;
     }
     return true;
 }

@@ -4,17 +4,11 @@
 
 #include <algorithm>
 
+#include "platform/CharClass.h"
 #include "platform/TextCodec.h"
 
 namespace quarnet {
 namespace {
-
-bool IsHighSurrogate(wchar_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(wchar_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 // The length of the character at `at` in UTF-16 units; 0 for a lone surrogate.
 std::size_t CharUnits(std::wstring_view wide, std::size_t at) {

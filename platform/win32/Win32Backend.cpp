@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/CharClass.h"
 #include "platform/PickerFormat.h"
 #include "platform/TextCodec.h"
 #include "platform/win32/DialogTemplate.h"
@@ -30,15 +31,6 @@ class ScopedFlag {
     bool previous_;
 };
 
-bool IsAsciiDigit(std::string_view c) {
-    return c.size() == 1 && c[0] >= '0' && c[0] <= '9';
-}
-bool IsHighSurrogate(wchar_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(wchar_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 // Backspace, Enter, Ctrl+V and the like: keys, not text.
 bool IsControlChar(wchar_t c) {
     return c < 0x20 || c == 0x7F;

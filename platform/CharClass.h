@@ -1,0 +1,29 @@
+// Character classes the text checks share. ASCII only where it says so: the
+// C library's classes follow the locale, and GBK bytes are no ASCII.
+#pragma once
+
+#include <string_view>
+
+namespace quarnet {
+
+constexpr bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// One whole character, UTF-8, that is an ASCII digit.
+constexpr bool IsAsciiDigit(std::string_view utf8Char) {
+    return utf8Char.size() == 1 && IsAsciiDigit(utf8Char[0]);
+}
+
+// UTF-16 code units.
+constexpr bool IsHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+constexpr bool IsSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+}  // namespace quarnet
