@@ -94,9 +94,7 @@ int Replay(const std::vector<std::string>& args) {
         CQuarnetApp app;
         PlayHeadless(script, transcript, [&] { app.InitInstance(); });
     } catch (const ReplayError& e) {
-        std::cerr << file;
-        if (e.line() > 0) std::cerr << ':' << e.line();
-        std::cerr << ": " << e.what() << '\n';
+        ReportReplayError(std::cerr, file, e);
         return kUsage;
     }
     return 0;

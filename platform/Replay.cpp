@@ -187,6 +187,12 @@ std::filesystem::path FilePath(const std::string& utf8) {
 
 }  // namespace
 
+void ReportReplayError(std::ostream& err, const std::string& file, const ReplayError& error) {
+    err << file;
+    if (error.line() > 0) err << ':' << error.line();
+    err << ": " << error.what() << '\n' << std::flush;
+}
+
 ReplayAction ParseReplayLine(int number, std::string_view line,
                              std::span<const ReplayRegion> regions) {
     ReplayAction action;

@@ -57,6 +57,10 @@ class ReplayError : public std::runtime_error {
     int line_;
 };
 
+// Tells the operator on `err` why the replay of `file` stopped:
+// "file:line: what", or "file: what" for the file as a whole.
+void ReportReplayError(std::ostream& err, const std::string& file, const ReplayError& error);
+
 // The lines of a replay file. A malformed line is reported only when the
 // replay reaches it, so the lines before it are still played.
 class ReplayScript {

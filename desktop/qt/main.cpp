@@ -71,18 +71,12 @@ int Interactive() {
     return 0;
 }
 
-void ReportReplayError(const std::string& file, const ReplayError& error) {
-    std::cerr << file;
-    if (error.line() > 0) std::cerr << ':' << error.line();
-    std::cerr << ": " << error.what() << '\n';
-}
-
 int Replay(const std::string& file) {
     ReplayScript script;
     try {
         script = ReplayScript::Load(file, Regions());
     } catch (const ReplayError& error) {
-        ReportReplayError(file, error);
+        ReportReplayError(std::cerr, file, error);
         return kUsage;
     }
     Transcript transcript(std::cout);
@@ -91,7 +85,7 @@ int Replay(const std::string& file) {
     BackendScope scope(backend);
     RunApplication();
     if (!replay.Error()) return 0;
-    ReportReplayError(file, *replay.Error());
+    ReportReplayError(std::cerr, file, *replay.Error());
     return kUsage;
 }
 

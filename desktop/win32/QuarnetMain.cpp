@@ -114,13 +114,6 @@ int RunApplication(Win32Backend& backend) {
     return backend.Failed() ? kFailure : 0;
 }
 
-void ReportReplayError(const std::string& file, const ReplayError& e) {
-    std::ostream& err = StandardError();
-    err << file;
-    if (e.line() > 0) err << ':' << e.line();
-    err << ": " << e.what() << '\n' << std::flush;
-}
-
 int PlayReplay(const std::string& file, ReplayScript script, std::ostream& out) {
     Transcript transcript(out);
     Win32Backend backend;
@@ -133,7 +126,7 @@ int PlayReplay(const std::string& file, ReplayScript script, std::ostream& out) 
         try {
             player.Step();
         } catch (const ReplayError& e) {
-            ReportReplayError(file, e);
+            ReportReplayError(StandardError(), file, e);
             stopped = true;
             backend.EndAll(IDCANCEL);
         }
@@ -149,7 +142,7 @@ int Replay(const Options& options) {
     try {
         script = ReplayScript::Load(file, Regions());
     } catch (const ReplayError& e) {
-        ReportReplayError(file, e);
+        ReportReplayError(StandardError(), file, e);
         return kUsage;
     }
     if (!options.transcript) return PlayReplay(file, std::move(script), StandardOutput());
