@@ -121,6 +121,25 @@ class ReplayOperator {
     virtual std::string Text(int id) const = 0;  // GBK; a picker's displayed text
 };
 
+// A ReplayOperator whose control actions go to the back end's top window:
+// `Backend` has `Window& Top() const`, and `Window` the same actions under
+// the same names (GetText for Text).
+template <class Backend, class Window>
+class TopWindowOperator : public ReplayOperator {
+  public:
+    void Focus(int id) override { Top().Focus(id); }
+    void TypeChar(int id, std::string_view c) override { Top().TypeChar(id, c); }
+    void Paste(int id, std::string_view t, bool all) override { Top().Paste(id, t, all); }
+    void Backspace(int id) override { Top().Backspace(id); }
+    void Enter(int id) override { Top().Enter(id); }
+    void Click(int id) override { Top().Click(id); }
+    void PickDate(int id, const CalendarDate& d) override { Top().PickDate(id, d); }
+    std::string Text(int id) const override { return Top().GetText(id); }
+
+  private:
+    Window& Top() const { return static_cast<const Backend&>(*this).Top(); }
+};
+
 // Carries out a script line by line through an operator.
 class ReplayPlayer {
   public:

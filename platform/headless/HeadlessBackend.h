@@ -16,7 +16,7 @@ class HeadlessBackend;
 
 // One open dialog: its controls' state and the focus.
 class HeadlessWindow : public DialogWindow {
-public:
+  public:
     HeadlessWindow(HeadlessBackend& backend, CDialogEx& dialog, const DialogResource& resource);
 
     bool HasControl(int id) const override;
@@ -48,7 +48,7 @@ public:
     const DialogResource& Resource() const { return resource_; }
     void FocusFirstTabStop();
 
-private:
+  private:
     struct Control {
         const ControlDef* def;
         std::string text;
@@ -72,8 +72,8 @@ private:
     int result_ = IDCANCEL;
 };
 
-class HeadlessBackend : public Backend, public ReplayOperator {
-public:
+class HeadlessBackend : public Backend, public TopWindowOperator<HeadlessBackend, HeadlessWindow> {
+  public:
     // Runs a modal loop on the window that RunModal has just initialised.
     using Driver = std::function<void(HeadlessWindow&)>;
 
@@ -90,16 +90,8 @@ public:
     void PressMainButton(int id) override;
     void CloseRegion() override;
     void CloseMain() override;
-    void Focus(int id) override { Top().Focus(id); }
-    void TypeChar(int id, std::string_view c) override { Top().TypeChar(id, c); }
-    void Paste(int id, std::string_view t, bool all) override { Top().Paste(id, t, all); }
-    void Backspace(int id) override { Top().Backspace(id); }
-    void Enter(int id) override { Top().Enter(id); }
-    void Click(int id) override { Top().Click(id); }
-    void PickDate(int id, const CalendarDate& d) override { Top().PickDate(id, d); }
-    std::string Text(int id) const override { return Top().GetText(id); }
 
-private:
+  private:
     Transcript& transcript_;
     Driver driver_;
     std::vector<HeadlessWindow*> stack_;

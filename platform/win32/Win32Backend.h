@@ -99,13 +99,13 @@ class Win32Window : public DialogWindow {
     bool quietPicker_ = false;  // a date set by code, not picked
     bool focusLossToSibling_ = false;
     wchar_t pendingHighSurrogate_ = 0;
-    std::map<int, std::string> pickerFormats_;  // GBK, as set
+    std::map<int, std::string> pickerFormats_;         // GBK, as set
     std::map<int, std::u16string> pickerFormatsWide_;  // what the pickers were given
     std::map<int, std::unique_ptr<MaskedEdit>> maskedEdits_;
     DialogScroller scroller_;
 };
 
-class Win32Backend : public Backend, public ReplayOperator {
+class Win32Backend : public Backend, public TopWindowOperator<Win32Backend, Win32Window> {
   public:
     using Driver = std::function<void()>;
 
@@ -150,14 +150,6 @@ class Win32Backend : public Backend, public ReplayOperator {
     void PressMainButton(int id) override { Main().Click(id); }
     void CloseRegion() override { Top().Command(IDCANCEL); }
     void CloseMain() override { Main().Command(IDCANCEL); }
-    void Focus(int id) override { Top().Focus(id); }
-    void TypeChar(int id, std::string_view c) override { Top().TypeChar(id, c); }
-    void Paste(int id, std::string_view t, bool all) override { Top().Paste(id, t, all); }
-    void Backspace(int id) override { Top().Backspace(id); }
-    void Enter(int id) override { Top().Enter(id); }
-    void Click(int id) override { Top().Click(id); }
-    void PickDate(int id, const CalendarDate& d) override { Top().PickDate(id, d); }
-    std::string Text(int id) const override { return Top().GetText(id); }
 
     // For the windows.
     void MessageBoxOpening(const std::string& text);
