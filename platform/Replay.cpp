@@ -1,6 +1,5 @@
 #include "platform/Replay.h"
 
-#include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -14,34 +13,91 @@
 namespace quarnet {
 namespace {
 
-struct VerbName {
-    std::string_view word;
-    Verb verb;
-};
-
-constexpr std::array kVerbs{
-    VerbName{"open", Verb::Open},           VerbName{"close", Verb::Close},
-    VerbName{"focus", Verb::Focus},         VerbName{"type", Verb::Type},
-    VerbName{"paste", Verb::Paste},         VerbName{"replace", Verb::Replace},
-    VerbName{"backspace", Verb::Backspace}, VerbName{"enter", Verb::Enter},
-    VerbName{"click", Verb::Click},         VerbName{"date", Verb::Date},
-    VerbName{"show", Verb::Show},           VerbName{"exit", Verb::Exit},
-};
-
 [[noreturn]] void Fail(int line, const std::string& what) {
     throw ReplayError(line, what);
 }
 
-bool TakesId(Verb v) {
-    return v != Verb::Open && v != Verb::Close && v != Verb::Exit;
+// What follows the action word.
+enum class Arguments {
+    None,
+    Region,
+    Id,
+    IdText,   // the rest of the line, exactly
+    IdCount,  // an optional count of presses
+    IdDate,   // YYYY-MM-DD
+};
+
+// The controls an action with a control ID fits.
+enum class Takes { Focus, Edit, Button, Picker, Any };
+
+struct VerbRow {
+    std::string_view word;
+    Verb verb;
+    Arguments arguments;
+    Takes takes;
+    // Whether the control gets the focus first, as the operator's click would.
+    bool focusFirst;
+    void (*perform)(ReplayOperator& op, Transcript& transcript, const ReplayAction& a);
+};
+
+void CloseTop(ReplayOperator& op) {
+    if (op.OpenRegion() != nullptr)
+        op.CloseRegion();
+    else
+        op.CloseMain();
 }
 
-bool TakesText(Verb v) {
-    return v == Verb::Type || v == Verb::Paste || v == Verb::Replace;
+constexpr VerbRow kVerbs[] = {
+    {"open", Verb::Open, Arguments::Region, Takes::Any, false,
+     [](ReplayOperator& op, Transcript&, const ReplayAction& a) { op.PressMainButton(a.id); }},
+    {"close", Verb::Close, Arguments::None, Takes::Any, false,
+     [](ReplayOperator& op, Transcript&, const ReplayAction&) { op.CloseRegion(); }},
+    {"focus", Verb::Focus, Arguments::Id, Takes::Focus, true,
+     [](ReplayOperator&, Transcript&, const ReplayAction&) {}},
+    {"type", Verb::Type, Arguments::IdText, Takes::Edit, true,
+     [](ReplayOperator& op, Transcript&, const ReplayAction& a) {
+         for (std::size_t at = 0; at < a.text.size();) {
+             const std::size_t len = Utf8CharLength(a.text, at);
+             op.TypeChar(a.id, std::string_view(a.text).substr(at, len));
+             at += len;
+         }
+     }},
+    {"paste", Verb::Paste, Arguments::IdText, Takes::Edit, true,
+     [](ReplayOperator& op, Transcript&, const ReplayAction& a) { op.Paste(a.id, a.text, false); }},
+    {"replace", Verb::Replace, Arguments::IdText, Takes::Edit, true,
+     [](ReplayOperator& op, Transcript&, const ReplayAction& a) { op.Paste(a.id, a.text, true); }},
+    {"backspace", Verb::Backspace, Arguments::IdCount, Takes::Edit, true,
+     [](ReplayOperator& op, Transcript&, const ReplayAction& a) {
+         for (int i = 0; i < a.count; ++i) op.Backspace(a.id);
+     }},
+    {"enter", Verb::Enter, Arguments::Id, Takes::Focus, true,
+     [](ReplayOperator& op, Transcript&, const ReplayAction& a) { op.Enter(a.id); }},
+    {"click", Verb::Click, Arguments::Id, Takes::Button, true,
+     [](ReplayOperator& op, Transcript&, const ReplayAction& a) { op.Click(a.id); }},
+    {"date", Verb::Date, Arguments::IdDate, Takes::Picker, true,
+     [](ReplayOperator& op, Transcript&, const ReplayAction& a) { op.PickDate(a.id, a.date); }},
+    {"show", Verb::Show, Arguments::Id, Takes::Any, false,
+     [](ReplayOperator& op, Transcript& transcript, const ReplayAction& a) {
+         transcript.Text(a.id, op.Text(a.id));
+     }},
+    {"exit", Verb::Exit, Arguments::None, Takes::Any, false,
+     [](ReplayOperator& op, Transcript&, const ReplayAction&) { CloseTop(op); }},
+};
+
+const VerbRow& RowOf(Verb verb) {
+    for (const VerbRow& row : kVerbs) {
+        if (row.verb == verb) return row;
+    }
+    throw std::logic_error("a verb without a row");
+}
+
+bool TakesId(Verb v) {
+    const Arguments arguments = RowOf(v).arguments;
+    return arguments != Arguments::None && arguments != Arguments::Region;
 }
 
 Verb ParseVerb(int line, std::string_view word) {
-    for (const VerbName& v : kVerbs) {
+    for (const VerbRow& v : kVerbs) {
         if (v.word == word) return v.verb;
     }
     Fail(line, "unknown action " + QuotedInput(word));
@@ -99,12 +155,13 @@ CalendarDate ParseDate(int line, std::string_view s) {
 
 void ParseArguments(ReplayAction& a, std::string_view rest, bool hadBlank,
                     std::span<const ReplayRegion> regions) {
-    if (a.verb == Verb::Open) {
+    const Arguments arguments = RowOf(a.verb).arguments;
+    if (arguments == Arguments::Region) {
         if (!hadBlank) Fail(a.line, "open needs a region");
         a.id = RegionButton(a.line, rest, regions);
         return;
     }
-    if (!TakesId(a.verb)) {
+    if (arguments == Arguments::None) {
         if (hadBlank) Fail(a.line, "unexpected text after the action");
         return;
     }
@@ -115,19 +172,25 @@ void ParseArguments(ReplayAction& a, std::string_view rest, bool hadBlank,
         Fail(a.line, "malformed control ID " + QuotedInput(idWord));
     }
     a.id = *id;
-    if (TakesText(a.verb)) {
-        a.text = std::string(rest);
-    } else if (a.verb == Verb::Backspace && hadBlank) {
-        auto n = ParseNumber(rest);
-        if (!n || *n < 1 || rest.find_first_not_of("0123456789") != std::string_view::npos) {
+    switch (arguments) {
+        case Arguments::IdText:
+            a.text = std::string(rest);
+            return;
+        case Arguments::IdCount:
+            if (!hadBlank) return;
+            if (auto n = ParseNumber(rest);
+                n && *n >= 1 && rest.find_first_not_of("0123456789") == std::string_view::npos) {
+                a.count = *n;
+                return;
+            }
             Fail(a.line, "malformed count " + QuotedInput(rest));
-        }
-        a.count = *n;
-    } else if (a.verb == Verb::Date) {
-        if (!hadBlank) Fail(a.line, "date needs a day YYYY-MM-DD");
-        a.date = ParseDate(a.line, rest);
-    } else if (hadBlank) {
-        Fail(a.line, "unexpected text after the control ID");
+        case Arguments::IdDate:
+            if (!hadBlank) Fail(a.line, "date needs a day YYYY-MM-DD");
+            a.date = ParseDate(a.line, rest);
+            return;
+        default:
+            if (hadBlank) Fail(a.line, "unexpected text after the control ID");
+            return;
     }
 }
 
@@ -159,21 +222,19 @@ std::string_view KindName(ControlKind kind) {
 }
 
 bool Fits(Verb verb, ControlKind kind) {
-    switch (verb) {
-        case Verb::Type:
-        case Verb::Paste:
-        case Verb::Replace:
-        case Verb::Backspace:
+    switch (RowOf(verb).takes) {
+        case Takes::Edit:
             return kind == ControlKind::Edit;
-        case Verb::Click:
+        case Takes::Button:
             return kind == ControlKind::PushButton;
-        case Verb::Date:
+        case Takes::Picker:
             return kind == ControlKind::DatePicker;
-        case Verb::Show:
+        case Takes::Any:
             return true;
-        default:
-            return kind != ControlKind::Label;  // takes the focus
+        case Takes::Focus:
+            break;
     }
+    return kind != ControlKind::Label;  // takes the focus
 }
 
 // Paths arrive as UTF-8; Windows would read narrow ones in its ANSI code page.
@@ -256,11 +317,7 @@ void Transcript::Text(int id, const std::string& gbkText) {
 
 bool ReplayPlayer::Step() {
     if (exiting_ || script_.AtEnd()) {
-        if (op_.OpenRegion() != nullptr) {
-            op_.CloseRegion();
-        } else {
-            op_.CloseMain();
-        }
+        CloseTop(op_);
         return false;
     }
     const ReplayAction action = script_.Next();
@@ -290,56 +347,10 @@ void ReplayPlayer::Check(const ReplayAction& a) const {
 }
 
 void ReplayPlayer::Perform(const ReplayAction& a) {
-    switch (a.verb) {
-        case Verb::Open:
-            op_.PressMainButton(a.id);
-            return;
-        case Verb::Close:
-            op_.CloseRegion();
-            return;
-        case Verb::Exit:
-            exiting_ = true;
-            if (op_.OpenRegion() != nullptr)
-                op_.CloseRegion();
-            else
-                op_.CloseMain();
-            return;
-        case Verb::Show:
-            transcript_.Text(a.id, op_.Text(a.id));
-            return;
-        default:
-            break;
-    }
-    op_.Focus(a.id);
-    switch (a.verb) {
-        case Verb::Type:
-            for (std::size_t at = 0; at < a.text.size();) {
-                const std::size_t len = Utf8CharLength(a.text, at);
-                op_.TypeChar(a.id, std::string_view(a.text).substr(at, len));
-                at += len;
-            }
-            return;
-        case Verb::Paste:
-            op_.Paste(a.id, a.text, false);
-            return;
-        case Verb::Replace:
-            op_.Paste(a.id, a.text, true);
-            return;
-        case Verb::Backspace:
-            for (int i = 0; i < a.count; ++i) op_.Backspace(a.id);
-            return;
-        case Verb::Enter:
-            op_.Enter(a.id);
-            return;
-        case Verb::Click:
-            op_.Click(a.id);
-            return;
-        case Verb::Date:
-            op_.PickDate(a.id, a.date);
-            return;
-        default:
-            return;  // focus alone
-    }
+    const VerbRow& row = RowOf(a.verb);
+    if (a.verb == Verb::Exit) exiting_ = true;
+    if (row.focusFirst) op_.Focus(a.id);
+    row.perform(op_, transcript_, a);
 }
 
 }  // namespace quarnet
