@@ -5,20 +5,24 @@
 #include <QLineEdit>
 #include <string>
 
+#include "platform/qt/GbkEdit.h"
 #include "platform/qt/GbkText.h"
 
 namespace quarnet {
 
-class GbkLineEdit : public QLineEdit {
+class GbkLineEdit : public QLineEdit, public GbkEdit {
     Q_OBJECT
   public:
     // Digits-only refuses typed characters other than 0-9, with a short tip
     // (kDigitsOnlyTip); pasted text passes.
     GbkLineEdit(bool digitsOnly, QWidget* parent);
 
-    std::string Bytes() const { return text_.Bytes(); }
-    // Shows the text; emits nothing.
-    void SetBytes(const std::string& gbk);
+    std::string Bytes() const override { return text_.Bytes(); }
+    void SetBytes(const std::string& gbk) override;
+    bool SingleLine() const override { return true; }
+    void InsertText(const QString& chars) override { insert(chars); }
+    void SelectAllText() override { selectAll(); }
+    void CaretToEnd() override { end(false); }
 
   signals:
     // Every accepted user edit: typing, Backspace, paste, cut, undo.

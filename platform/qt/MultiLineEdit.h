@@ -6,18 +6,22 @@
 #include <QPlainTextEdit>
 #include <string>
 
+#include "platform/qt/GbkEdit.h"
 #include "platform/qt/GbkText.h"
 
 namespace quarnet {
 
-class MultiLineEdit : public QPlainTextEdit {
+class MultiLineEdit : public QPlainTextEdit, public GbkEdit {
     Q_OBJECT
   public:
     MultiLineEdit(bool masked, QWidget* parent);
 
-    std::string Bytes() const { return text_.Bytes(); }
-    // Shows the text; emits nothing.
-    void SetBytes(const std::string& gbk);
+    std::string Bytes() const override { return text_.Bytes(); }
+    void SetBytes(const std::string& gbk) override;
+    bool SingleLine() const override { return false; }
+    void InsertText(const QString& chars) override { Insert(chars); }
+    void SelectAllText() override { selectAll(); }
+    void CaretToEnd() override { moveCursor(QTextCursor::End); }
 
     // Puts `chars` in place of the selection, or at the cursor, as one user
     // edit: typing, Enter, pasting.

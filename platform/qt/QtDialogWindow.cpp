@@ -205,8 +205,7 @@ QWidget* QtDialogWindow::Control(int id) const {
 std::string QtDialogWindow::GetText(int id) const {
     const Entry* entry = Find(id);
     if (entry == nullptr) return {};
-    if (auto* edit = qobject_cast<GbkLineEdit*>(entry->widget)) return edit->Bytes();
-    if (auto* edit = qobject_cast<MultiLineEdit*>(entry->widget)) return edit->Bytes();
+    if (auto* edit = AsGbkEdit(entry->widget)) return edit->Bytes();
     if (auto* picker = qobject_cast<PickerDateEdit*>(entry->widget)) return picker->Shown();
     return entry->text.Bytes();
 }
@@ -214,11 +213,9 @@ std::string QtDialogWindow::GetText(int id) const {
 void QtDialogWindow::SetText(int id, const std::string& text) {
     Entry* entry = Find(id);
     if (entry == nullptr) return;
-    if (auto* edit = qobject_cast<GbkLineEdit*>(entry->widget)) {
+    if (auto* edit = AsGbkEdit(entry->widget)) {
         edit->SetBytes(text);
-        Raise(Notify::EnChange, id);
-    } else if (auto* edit = qobject_cast<MultiLineEdit*>(entry->widget)) {
-        edit->SetBytes(text);
+        if (edit->SingleLine()) Raise(Notify::EnChange, id);
     } else if (auto* label = qobject_cast<QLabel*>(entry->widget)) {
         entry->text = GbkText::FromBytes(text);
         label->setText(entry->text.Chars());

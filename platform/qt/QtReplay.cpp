@@ -31,8 +31,7 @@ void PressEscape(QtDialogWindow& window) {
 }
 
 void MoveToEnd(QWidget* widget) {
-    if (auto* edit = qobject_cast<GbkLineEdit*>(widget)) edit->end(false);
-    if (auto* edit = qobject_cast<MultiLineEdit*>(widget)) edit->moveCursor(QTextCursor::End);
+    if (auto* edit = AsGbkEdit(widget)) edit->CaretToEnd();
 }
 
 bool IsControlChar(const QString& c) {
@@ -40,10 +39,10 @@ bool IsControlChar(const QString& c) {
 }
 
 // Characters that no key gives as text: put in as the key would, digits-only
-// refusing them like any other character that is not a digit.
+// refusing them like any other character that is not a digit (a multi-line
+// edit is never digits-only).
 void TypeControlChar(QWidget* widget, const QString& c, bool digitsOnly) {
-    if (auto* edit = qobject_cast<GbkLineEdit*>(widget); edit && !digitsOnly) edit->insert(c);
-    if (auto* edit = qobject_cast<MultiLineEdit*>(widget)) edit->Insert(c);
+    if (auto* edit = AsGbkEdit(widget); edit && !digitsOnly) edit->InsertText(c);
 }
 
 }  // namespace
@@ -151,14 +150,14 @@ void QtReplay::TypeChar(int id, std::string_view utf8Char) {
 void QtReplay::Paste(int id, std::string_view utf8, bool overAll) {
     QWidget* widget = Widget(id);
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    auto* edit = AsGbkEdit(widget);
+    if (edit == nullptr) return;
     if (overAll) {
-        if (auto* edit = qobject_cast<GbkLineEdit*>(widget)) edit->selectAll();
-        if (auto* edit = qobject_cast<MultiLineEdit*>(widget)) edit->selectAll();
+        edit->SelectAllText();
     } else {
-        MoveToEnd(widget);
+        edit->CaretToEnd();
     }
-    if (auto* edit = qobject_cast<GbkLineEdit*>(widget)) edit->insert(text);
-    if (auto* edit = qobject_cast<MultiLineEdit*>(widget)) edit->Insert(text);
+    edit->InsertText(text);
 }
 
 void QtReplay::Backspace(int id) {
