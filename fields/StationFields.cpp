@@ -14,16 +14,16 @@ const GbkLiteral kEstDateInvalidMessage = "成立日期输入有误"_gbk;
 
 namespace {
 
-constexpr int kEstDateId = 1032;
+constexpr int kEstDateId = kEstDateField.id;
 constexpr const char* kEstDateTypingPattern = "^[1-9]\\d{0,7}$";
 
-void WriteCoordinate(CFieldDialog& dialog, int id, const char* key) {
-    if (!IsCoordinateText(GetItemString(dialog, id))) {
+void WriteCoordinate(CFieldDialog& dialog, const FieldRow& field) {
+    if (!IsCoordinateText(GetItemString(dialog, field.id))) {
         dialog.MessageBox(kCoordinateRefusedMessage);
-        BindField(dialog, id, "", 0);
+        BindField(dialog, field.id, "", 0);
         return;
     }
-    WriteItem(dialog, id, key);
+    WriteItem(dialog, field.id, field.key);
 }
 
 int DecimalAt(const std::string& digits, std::size_t pos, std::size_t count) {
@@ -59,14 +59,14 @@ void ClearUnlessLengthIn(CFieldDialog& dialog, int id, std::size_t minBytes, std
 }
 
 void OnEnChangeLon(CFieldDialog& dialog) {
-    WriteCoordinate(dialog, 1004, "Lon");
+    WriteCoordinate(dialog, kLonField);
 }
 void OnEnChangeLat(CFieldDialog& dialog) {
-    WriteCoordinate(dialog, 1005, "Lat");
+    WriteCoordinate(dialog, kLatField);
 }
 
 void OnEnChangeShortName(CFieldDialog& dialog) {
-    WriteItemUpTo(dialog, 1029, "JYZJC", 20, kShortNameTooLongMessage);
+    WriteItemUpTo(dialog, kShortNameField.id, kShortNameField.key, 20, kShortNameTooLongMessage);
 }
 
 void OnEnChangeEstDate(CEstDateDialog& dialog) {
@@ -76,7 +76,7 @@ void OnEnChangeEstDate(CEstDateDialog& dialog) {
         BindField(dialog, kEstDateId, dialog.m_strEstDate, 0);
     }
     std::string accepted = GetItemString(dialog, kEstDateId);
-    WriteField(dialog, "ESTDATE", accepted);
+    WriteField(dialog, kEstDateField.key, accepted);
     dialog.m_strEstDate = std::move(accepted);
 }
 

@@ -7,10 +7,12 @@
 namespace quarnet {
 namespace {
 
+constexpr FieldRow kStationNameField{1002, "StationName", Route<&CDlgGDQY::OnEnChangeStationName>};
+
 // In loading order.
 constexpr FieldRow kQingyuanFields[] = {
     WithFocusCheck(kAreaCodeField, Route<&CDlgGDQY::OnEnKillfocusAreaCode>),
-    {1002, "StationName", Route<&CDlgGDQY::OnEnChangeStationName>},
+    kStationNameField,
     kShortNameField,
     kStationTypeField,
     kCreditCodeField,
@@ -60,11 +62,11 @@ std::span<const FieldRow> CDlgGDQY::FieldTable() const {
 }
 
 void CDlgGDQY::OnEnChangeStationName() {
-    WriteItemUpTo(*this, 1002, "StationName", 100, "油站名称长度超出"_gbk);
+    WriteItemUpTo(*this, kStationNameField.id, kStationNameField.key, 100, "油站名称长度超出"_gbk);
 }
 
 void CDlgGDQY::OnEnKillfocusAreaCode() {
-    ClearUnlessLengthIn(*this, 1001, 6, 6, "区划编码长度不对"_gbk);
+    ClearUnlessLengthIn(*this, kAreaCodeField.id, 6, 6, "区划编码长度不对"_gbk);
 }
 
 }  // namespace quarnet

@@ -11,12 +11,31 @@
 namespace quarnet {
 namespace {
 
+constexpr FieldRow kCityCodeField{1000, "CityCode", nullptr,
+                                  Route<&CDlg_FS_SD::OnEnKillfocusCityCode>};
+constexpr FieldRow kTownCodeField{1017, "TownCode", nullptr,
+                                  Route<&CDlg_FS_SD::OnEnKillfocusTownCode>};
+constexpr FieldRow kStationNameField{1002, "StationName",
+                                     Route<&CDlg_FS_SD::OnEnChangeStationName>};
+
+// A field whose leading number may not exceed a limit.
+struct RangeField {
+    FieldRow row;
+    std::int32_t limit;
+    GbkLiteral message;
+};
+
+constexpr RangeField kScale{
+    {1011, "Scale", Route<&CDlg_FS_SD::OnEnChangeScale>}, 10, "年经营规模超出数值范围"_gbk};
+constexpr RangeField kOwnerType{
+    {1012, "OwnerType", Route<&CDlg_FS_SD::OnEnChangeOwnerType>}, 30, "所有制情况超出数值范围"_gbk};
+
 // In loading order.
 constexpr FieldRow kFoshanFields[] = {
-    {1000, "CityCode", nullptr, Route<&CDlg_FS_SD::OnEnKillfocusCityCode>},
+    kCityCodeField,
     WithFocusCheck(kAreaCodeField, Route<&CDlg_FS_SD::OnEnKillfocusAreaCode>),
-    {1017, "TownCode", nullptr, Route<&CDlg_FS_SD::OnEnKillfocusTownCode>},
-    {1002, "StationName", Route<&CDlg_FS_SD::OnEnChangeStationName>},
+    kTownCodeField,
+    kStationNameField,
     {1003, "Company"},
     kLonField,
     kLatField,
@@ -25,8 +44,8 @@ constexpr FieldRow kFoshanFields[] = {
     kPhoneField,
     {1009, "JYJNum"},
     {1010, "JYQNum"},
-    {1011, "Scale", Route<&CDlg_FS_SD::OnEnChangeScale>},
-    {1012, "OwnerType", Route<&CDlg_FS_SD::OnEnChangeOwnerType>},
+    kScale.row,
+    kOwnerType.row,
     {1014, "Manufacturer"},
     {1016, "OperateStaff"},
     {1019, "YWSJHM"},
@@ -58,22 +77,12 @@ constexpr Handler kOpeningChecks[] = {
     Route<&CDlg_FS_SD::OnEnChangeOwnerType>,
 };
 
-struct RangeField {
-    int id;
-    const char* key;
-    std::int32_t limit;
-    GbkLiteral message;
-};
-
-constexpr RangeField kScale{1011, "Scale", 10, "年经营规模超出数值范围"_gbk};
-constexpr RangeField kOwnerType{1012, "OwnerType", 30, "所有制情况超出数值范围"_gbk};
-
 void WriteUpToLimit(CFieldDialog& dialog, const RangeField& field) {
-    if (LeadingNumber(GetItemString(dialog, field.id)) > field.limit) {
+    if (LeadingNumber(GetItemString(dialog, field.row.id)) > field.limit) {
         dialog.MessageBox(field.message);
-        BindField(dialog, field.id, "", 0);
+        BindField(dialog, field.row.id, "", 0);
     }
-    WriteItem(dialog, field.id, field.key);
+    WriteItem(dialog, field.row.id, field.row.key);
 }
 
 constexpr std::size_t kAnyLength = std::numeric_limits<std::size_t>::max();
@@ -98,7 +107,7 @@ std::span<const FieldRow> CDlg_FS_SD::FieldTable() const {
 }
 
 void CDlg_FS_SD::OnEnChangeStationName() {
-    WriteItemUpTo(*this, 1002, "StationName", 50, "油站名称长度超出"_gbk);
+    WriteItemUpTo(*this, kStationNameField.id, kStationNameField.key, 50, "油站名称长度超出"_gbk);
 }
 
 void CDlg_FS_SD::OnEnChangeScale() {
@@ -109,13 +118,13 @@ void CDlg_FS_SD::OnEnChangeOwnerType() {
 }
 
 void CDlg_FS_SD::OnEnKillfocusCityCode() {
-    ClearUnlessLengthIn(*this, 1000, 6, 6, "城市区划编码长度不对"_gbk);
+    ClearUnlessLengthIn(*this, kCityCodeField.id, 6, 6, "城市区划编码长度不对"_gbk);
 }
 void CDlg_FS_SD::OnEnKillfocusAreaCode() {
-    ClearUnlessLengthIn(*this, 1001, 6, 6, "区县区划编码长度不对"_gbk);
+    ClearUnlessLengthIn(*this, kAreaCodeField.id, 6, 6, "区县区划编码长度不对"_gbk);
 }
 void CDlg_FS_SD::OnEnKillfocusTownCode() {
-    ClearUnlessLengthIn(*this, 1017, 7, kAnyLength, "乡镇街区划编码长度不对"_gbk);
+    ClearUnlessLengthIn(*this, kTownCodeField.id, 7, kAnyLength, "乡镇街区划编码长度不对"_gbk);
 }
 
 }  // namespace quarnet

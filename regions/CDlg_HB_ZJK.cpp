@@ -63,6 +63,10 @@ constexpr EventEntry kButtons[] = {{Notify::BnClicked, 1028, Route<&OnTriggerUpl
 
 constexpr auto kEvents = FieldEvents<kFields, kButtons>();
 
+const char* KeyOf(int id) {
+    return FindField(kFields, id)->key;
+}
+
 int DigitsValue(std::string_view digits) {
     int value = 0;
     for (char c : digits) value = value * 10 + (c - '0');
@@ -101,24 +105,24 @@ void CDlg_HB_ZJK::OnEnChangeJyzdzxx() {
         MessageBox("油站地址长度超出"_gbk);
         BindField(*this, kAddressDetail, m_strAddressDetail, 0);
     }
-    WriteField(*this, "jyzdzxx", GetItemString(*this, kAddressDetail));
+    WriteField(*this, KeyOf(kAddressDetail), GetItemString(*this, kAddressDetail));
     m_strAddressDetail = GetItemString(*this, kAddressDetail);
 }
 
 void CDlg_HB_ZJK::OnEnChangeJd() {
-    AcceptCoordinate(kLongitude, "jd", m_strLongitude);
+    AcceptCoordinate(kLongitude, m_strLongitude);
 }
 
 void CDlg_HB_ZJK::OnEnChangeWd() {
-    AcceptCoordinate(kLatitude, "wd", m_strLatitude);
+    AcceptCoordinate(kLatitude, m_strLatitude);
 }
 
-void CDlg_HB_ZJK::AcceptCoordinate(int id, const char* key, std::string& lastAccepted) {
+void CDlg_HB_ZJK::AcceptCoordinate(int id, std::string& lastAccepted) {
     if (!IsCoordinateText(GetItemString(*this, id))) {
         BindField(*this, id, lastAccepted, 0);
         return;
     }
-    WriteField(*this, key, GetItemString(*this, id));
+    WriteField(*this, KeyOf(id), GetItemString(*this, id));
     lastAccepted = GetItemString(*this, id);
 }
 

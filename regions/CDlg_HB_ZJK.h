@@ -42,7 +42,7 @@ class CDlg_HB_ZJK : public CFieldDialog {
     std::string m_strAddressDetail;
 
   private:
-    void AcceptCoordinate(int id, const char* key, std::string& lastAccepted);
+    void AcceptCoordinate(int id, std::string& lastAccepted);
     void CheckDashedDate(int id, const char* message);
 };
 

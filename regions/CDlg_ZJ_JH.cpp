@@ -40,6 +40,8 @@ constexpr FieldRow kFields[] = {
     // one line), so the stored token is the typed lines joined.
     {kToken, "token"},
 };
+constexpr const FieldRow& kTokenField = kFields[std::size(kFields) - 1];
+static_assert(kTokenField.id == kToken);
 constexpr std::size_t kStationFieldCount = 9;
 
 constexpr EventEntry kOthers[] = {
@@ -105,8 +107,8 @@ void CDlg_ZJ_JH::OnDtnDatetimechangeRegisterDate() {
 }
 
 void CDlg_ZJ_JH::OnBnClickedClearToken() {
-    SetWindowText(kToken, "");
-    WriteField(*this, "token", "");
+    SetWindowText(kTokenField.id, "");
+    WriteField(*this, kTokenField.key, "");
 }
 
 void CDlg_ZJ_JH::OnBnClickedTriggerUpload() {
