@@ -11,12 +11,23 @@ ActionWrites::ActionWrites() {
 // Every action has settled by now; this is for writes made outside one.
 ActionWrites::~ActionWrites() {
     ApplyConfigWrites();
+    ForgetConfigReadFailure();
 }
 
+// A failed read spoils the writes of its whole action, also those made after
+// a message box settled the part before it.
 void ActionWrites::Settle(CDialogEx* dialog) {
-    if (!PendingConfigWrites()) return;
+    const WriteResult failedRead = ConfigReadFailure();
+    if (!PendingConfigWrites() && failedRead) return;
     const WriteResult result = ApplyConfigWrites();
-    if (auto* fields = dynamic_cast<CFieldDialog*>(dialog)) fields->ReportWrite(result);
+    if (!ActionInProgress()) ForgetConfigReadFailure();
+    auto* fields = dynamic_cast<CFieldDialog*>(dialog);
+    if (fields == nullptr) return;
+    if (failedRead) {
+        fields->ReportWrite(result);
+    } else {
+        fields->ReportRead(failedRead);
+    }
 }
 
 }  // namespace quarnet

@@ -1,6 +1,7 @@
 #include "fields/FieldRegistry.h"
 
 #include <regex>
+#include <utility>
 
 #include "settings/Config.h"
 
@@ -9,6 +10,12 @@ namespace quarnet {
 void CFieldDialog::ReportWrite(const WriteResult& result) {
     if (!result && !writeFailing_) MessageBox(DescribeWriteFailure(result));
     NoteWrite(result);
+}
+
+// Marked before the box shows, as the box settles the action again.
+void CFieldDialog::ReportRead(const WriteResult& failure) {
+    if (std::exchange(writeFailing_, true)) return;
+    MessageBox(DescribeReadFailure(failure));
 }
 
 std::string GetItemString(CDialogEx& dialog, int id) {

@@ -1,20 +1,18 @@
 #include <cerrno>
 #include <system_error>
 
-#include "fields/FieldRegistry.h"
+#include "fields/WriteFailure.h"
 #include "platform/TextCodec.h"
 
 namespace quarnet {
-namespace {
 
-std::string Reason(const WriteResult& result) {
-    if (result.error == WriteError::InvalidKey) return "键名无效";
+std::string SystemReason(const WriteResult& result, bool reading) {
     // Another writer kept the file to itself: told as a file in use.
     switch (result.error == WriteError::Locked ? EBUSY : result.systemError) {
         case EACCES:
         case EPERM:
         case EROFS:
-            return "没有写入该文件夹或文件的权限";
+            return reading ? "没有读取该文件的权限" : "没有写入该文件夹或文件的权限";
         case ENOSPC:
         case EDQUOT:
             return "磁盘空间不足";
@@ -43,15 +41,6 @@ std::string Reason(const WriteResult& result) {
                    Utf8ToGbk(words).value_or("");
         }
     }
-}
-
-}  // namespace
-
-std::string DescribeWriteFailure(const WriteResult& result) {
-    if (result.error == WriteError::NotDurable) {
-        return "设置已写入Quarnet.ini，但未能确认已保存到磁盘（" + Reason(result) + "）。";
-    }
-    return "设置未能保存到Quarnet.ini（" + Reason(result) + "），文件保持原有内容。";
 }
 
 }  // namespace quarnet

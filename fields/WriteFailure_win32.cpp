@@ -1,6 +1,6 @@
 #include <string>
 
-#include "fields/FieldRegistry.h"
+#include "fields/WriteFailure.h"
 #include "platform/TextCodec.h"
 #include "platform/win32/Win32Errors.h"
 
@@ -24,8 +24,9 @@ std::string SystemWords(DWORD code) {
     return Utf16ToGbk(words).value_or("");
 }
 
-std::string Reason(const WriteResult& result) {
-    if (result.error == WriteError::InvalidKey) return "键名无效";
+}  // namespace
+
+std::string SystemReason(const WriteResult& result, bool reading) {
     // Another writer kept the file to itself: told as a file in use.
     const DWORD error = result.error == WriteError::Locked ? ERROR_SHARING_VIOLATION
                                                            : static_cast<DWORD>(result.systemError);
@@ -33,7 +34,7 @@ std::string Reason(const WriteResult& result) {
         case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT:
         case ERROR_NETWORK_ACCESS_DENIED:
-            return "没有写入该文件夹或文件的权限";
+            return reading ? "没有读取该文件的权限" : "没有写入该文件夹或文件的权限";
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
         case kErrorDiskQuotaExceeded:
@@ -48,12 +49,6 @@ std::string Reason(const WriteResult& result) {
             return "系统错误 " + std::to_string(result.systemError) + "：" +
                    SystemWords(static_cast<DWORD>(result.systemError));
     }
-}
-
-}  // namespace
-
-std::string DescribeWriteFailure(const WriteResult& result) {
-    return "设置未能保存到Quarnet.ini（" + Reason(result) + "），文件保持原有内容。";
 }
 
 }  // namespace quarnet

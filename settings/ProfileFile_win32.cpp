@@ -290,19 +290,6 @@ class WritersLock {
 
 }  // namespace
 
-std::optional<std::string> ReadProfileFile(const std::string& path) {
-    Handle file = OpenForReading(WidePath(path));
-    std::string bytes;
-    if (!file.valid() || !ReadAll(file.get(), bytes)) return std::nullopt;
-    return bytes;
-}
-
-std::string ReadProfileString(const std::string& path, std::string_view section,
-                              std::string_view key, std::size_t bufferSize) {
-    const std::optional<std::string> bytes = ReadProfileFile(path);
-    return bytes ? ProfileRead(*bytes, section, key, bufferSize) : std::string();
-}
-
 WriteResult EditProfileFile(const std::string& path,
                             const std::function<std::string(std::string_view)>& edit) {
     const std::wstring wide = WidePath(path);

@@ -1,0 +1,34 @@
+#include "fields/WriteFailure.h"
+
+#include "fields/FieldRegistry.h"
+
+namespace quarnet {
+namespace {
+
+std::string Reason(const WriteResult& result, bool reading) {
+    switch (result.error) {
+        case WriteError::InvalidKey:
+            return "键名无效";
+        case WriteError::NotRegular:
+            return "Quarnet.ini不是普通文件";
+        case WriteError::TooLarge:
+            return "Quarnet.ini过大：" + std::to_string(result.size) + "字节";
+        default:
+            return SystemReason(result, reading);
+    }
+}
+
+}  // namespace
+
+std::string DescribeWriteFailure(const WriteResult& result) {
+    if (result.error == WriteError::NotDurable) {
+        return "设置已写入Quarnet.ini，但未能确认已保存到磁盘（" + Reason(result, false) + "）。";
+    }
+    return "设置未能保存到Quarnet.ini（" + Reason(result, false) + "），文件保持原有内容。";
+}
+
+std::string DescribeReadFailure(const WriteResult& failure) {
+    return "设置未能从Quarnet.ini读取（" + Reason(failure, true) + "），未作任何更改。";
+}
+
+}  // namespace quarnet
