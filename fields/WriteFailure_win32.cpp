@@ -17,8 +17,9 @@ std::string SystemWords(DWORD code) {
     std::u16string words;
     for (DWORD i = 0; i < length; ++i) words += static_cast<char16_t>(buffer[i]);
     LocalFree(buffer);
-    while (!words.empty() && (words.back() == u'\r' || words.back() == u'\n' || words.back() == u' ' ||
-                              words.back() == u'。' || words.back() == u'.')) {
+    while (!words.empty() &&
+           (words.back() == u'\r' || words.back() == u'\n' || words.back() == u' ' ||
+            words.back() == u'。' || words.back() == u'.')) {
         words.pop_back();
     }
     return Utf16ToGbk(words).value_or("");

@@ -126,9 +126,9 @@ WriteResult ConfigBatch::Apply() {
 }
 
 ConfigBatchScope::ConfigBatchScope(ConfigBatch& batch)
-    : previous_(activeBatch),
-      previousHandler_(SetFailedReadHandler(
-          [](const WriteResult& failure) { activeBatch->NoteReadFailure(failure); })) {
+    : previous_(activeBatch), previousHandler_(SetFailedReadHandler([](const WriteResult& failure) {
+          activeBatch->NoteReadFailure(failure);
+      })) {
     activeBatch = &batch;
 }
 

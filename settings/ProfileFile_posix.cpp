@@ -285,7 +285,8 @@ class TempFile {
     bool Fill(std::string_view bytes, const Existing& existing) {
         if (!WriteAll(fd_.get(), bytes)) return false;
         if (existing.present && ::fchown(fd_.get(), existing.owner, existing.group) != 0) {
-            [[maybe_unused]] const int ignored = ::fchown(fd_.get(), static_cast<uid_t>(-1), existing.group);
+            [[maybe_unused]] const int ignored =
+                ::fchown(fd_.get(), static_cast<uid_t>(-1), existing.group);
         }
         return ::fchmod(fd_.get(), existing.mode) == 0 && ::fsync(fd_.get()) == 0 && fd_.Close();
     }

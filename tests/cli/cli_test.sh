@@ -2,18 +2,11 @@
 # quarnet-cli's get, set, help and usage, each in a fresh folder.
 #   cli_test.sh PATH-TO-quarnet-cli
 set -u
+source "$(dirname "$0")/check.sh"
 cli=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/quarnet-cli.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failures=0
-checks=0
-check() {  # check NAME EXPECTED ACTUAL
-  checks=$((checks + 1))
-  if [ "$2" != "$3" ]; then
-    printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"; failures=$((failures + 1))
-  fi
-}
 
 "$cli" set StationName '加油站 "一号"'; check "set exits 0" 0 $?
 check "set writes GBK with CR LF" "$(printf '[Config]\r\nStationName=加油站 "一号"\r\n')" "$(iconv -f CP936 -t UTF-8 Quarnet.ini)"
