@@ -15,14 +15,18 @@ ActionWrites::~ActionWrites() {
 }
 
 // A failed read spoils the writes of its whole action, also those made after
-// a message box settled the part before it.
+// a message box settled the part before it; the next action starts afresh,
+// with a new allowance of waiting for the file.
 void ActionWrites::Settle(CDialogEx* dialog) {
     const WriteResult failedRead = ConfigReadFailure();
-    if (!PendingConfigWrites() && failedRead) return;
-    const WriteResult result = ApplyConfigWrites();
-    if (!ActionInProgress()) ForgetConfigReadFailure();
+    const bool pending = PendingConfigWrites() || !failedRead;
+    const WriteResult result = pending ? ApplyConfigWrites() : WriteResult{};
+    if (!ActionInProgress()) {
+        ForgetConfigReadFailure();
+        ProfileWaitScope::Renew();
+    }
     auto* fields = dynamic_cast<CFieldDialog*>(dialog);
-    if (fields == nullptr) return;
+    if (!pending || fields == nullptr) return;
     if (failedRead) {
         fields->ReportWrite(result);
     } else {

@@ -315,7 +315,33 @@ std::string ProfileRead(std::string_view file, std::string_view section, std::st
 
 namespace {
 FailedReadHandler failedReadHandler = nullptr;
+int waitScopes = 0;
+long long waited = 0;  // milliseconds, of the current allowance
 }  // namespace
+
+ProfileWaitScope::ProfileWaitScope() {
+    if (waitScopes++ == 0) waited = 0;
+}
+
+ProfileWaitScope::~ProfileWaitScope() {
+    --waitScopes;
+}
+
+void ProfileWaitScope::Renew() {
+    waited = 0;
+}
+
+void BeginProfileAccess() {
+    if (waitScopes == 0) waited = 0;
+}
+
+long long ProfileWaitLeft() {
+    return std::max(0LL, kProfileLockMilliseconds - waited);
+}
+
+void SpendProfileWait(long long milliseconds) {
+    waited += milliseconds;
+}
 
 FailedReadHandler SetFailedReadHandler(FailedReadHandler handler) {
     return std::exchange(failedReadHandler, handler);

@@ -87,6 +87,27 @@ FailedReadHandler SetFailedReadHandler(FailedReadHandler handler);
 // How long a writer waits for another to finish before giving up (Locked).
 inline constexpr int kProfileLockMilliseconds = 2000;
 
+// On Windows every wait for the file (another program holding it for a
+// moment, another writer holding the writers' lock) draws on one allowance of
+// kProfileLockMilliseconds. Without a scope each read or edit has an
+// allowance of its own; while one lives they share one, so that an operator
+// action waits that long at most in all, renewed by Renew when it ends.
+class ProfileWaitScope {
+  public:
+    ProfileWaitScope();
+    ~ProfileWaitScope();
+    ProfileWaitScope(const ProfileWaitScope&) = delete;
+    ProfileWaitScope& operator=(const ProfileWaitScope&) = delete;
+    static void Renew();
+};
+
+// For the platform's file functions: starts a read or edit (a fresh
+// allowance outside a scope), and what is left of the allowance, which a
+// wait then spends.
+void BeginProfileAccess();
+long long ProfileWaitLeft();
+void SpendProfileWait(long long milliseconds);
+
 // Makes `edit` of the file at `path` as one atomic, durable replacement, with
 // no update lost between writers that use this function: under a lock that
 // they all take (held only for this call, released by the system if the
