@@ -231,11 +231,18 @@ std::string TempPrefix(const std::string& target) {
     return "." + BaseNameOf(target) + ".";
 }
 
-// The name mkostemp gives our temporary files: the prefix and six letters or
-// digits.
+// The name our temporary files get: the prefix, six letters or digits from
+// mkostemps, ".tmp". A name of that shape without the suffix
+// (".Quarnet.ini.backup") may well be someone's own file.
+constexpr std::string_view kTempSuffix = ".tmp";
+
 bool IsOurTempName(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+    if (name.size() != prefix.size() + 6 + kTempSuffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(kTempSuffix)) {
+        return false;
+    }
+    const std::string_view random = name.substr(prefix.size(), 6);
+    return std::all_of(random.begin(), random.end(),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
@@ -262,9 +269,10 @@ void RemoveStaleTemps(const std::string& target) {
 class TempFile {
   public:
     explicit TempFile(const std::string& target)
-        : path_(DirectoryOf(target) + "/" + TempPrefix(target) + "XXXXXX") {
+        : path_(DirectoryOf(target) + "/" + TempPrefix(target) + "XXXXXX" +
+                std::string(kTempSuffix)) {
         BlockedSignals blocked;
-        fd_.Reset(::mkostemp(path_.data(), O_CLOEXEC));
+        fd_.Reset(::mkostemps(path_.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC));
         created_ = fd_.get() >= 0;
         if (created_) RemoveOnSignal(path_);
     }

@@ -148,9 +148,9 @@ check "nul: the dialog shows the value up to it" "text 1002: ab" "$(grep '^text'
 # removes it under the writers' lock.
 fresh stale
 printf '[Config]\r\nStationName=a\r\n' > Quarnet.ini
-printf 'x' > .Quarnet.ini.AbC123 && printf 'y' > .Quarnet.ini.keep-me
+printf 'x' > .Quarnet.ini.AbC123.tmp && printf 'y' > .Quarnet.ini.backup
 run "$cli" set StationName b; check "stale: set exits 0" 0 $?
-check "stale: only our own naming is removed" ".Quarnet.ini.keep-me Quarnet.ini" "$(ls -A | tr '\n' ' ' | sed 's/ $//')"
+check "stale: only our own naming is removed" ".Quarnet.ini.backup Quarnet.ini" "$(ls -A | tr '\n' ' ' | sed 's/ $//')"
 
 # Ended by a signal in the middle of writing a large file: no temporary file.
 # The kills are spread over the write so that some land while the temporary
