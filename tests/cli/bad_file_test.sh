@@ -155,16 +155,17 @@ check "stale: only our own naming is removed" ".Quarnet.ini.backup Quarnet.ini" 
 # Ended by a signal in the middle of writing a large file: no temporary file.
 # The kills are spread over the write so that some land while the temporary
 # file exists; each is looked for before the next writer could remove it.
+# A background job starts with SIGINT ignored, hence the default restored.
 fresh signal
 { printf '[Config]\r\n'; for i in $(seq 1 8000); do printf 'K%d=%0400d\r\n' "$i" 0; done; } > Quarnet.ini
 for sig in INT TERM HUP; do
-  left=0
+  left=
   for delay in $(seq 0.004 0.002 0.040); do
-    "$cli" set StationName "$sig$delay" & pid=$!
+    env --default-signal=INT,TERM,HUP "$cli" set StationName "$sig$delay" & pid=$!
     sleep "$delay"; kill -s "$sig" "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
-    [ "$(ls -A)" = Quarnet.ini ] || { left=$((left + 1)); rm -f .Quarnet.ini.*; }
+    [ "$(ls -A)" = Quarnet.ini ] || { left+=" $(ls -A | tr '\n' ' ')"; rm -f .Quarnet.ini.*; }
   done
-  check "signal $sig: no temporary file" 0 "$left"
+  check "signal $sig: no temporary file" "" "$left"
 done
 
 echo "$((checks - failures)) passed, $failures failed"
