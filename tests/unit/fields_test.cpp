@@ -214,9 +214,23 @@ TEST(WriteFailureText, NeverNamesACauseByItsNumberAlone) {
     const std::string loop = DescribeWriteFailure({WriteError::Read, ELOOP});
     EXPECT_NE(loop.find("符号链接"), std::string::npos);
     const std::string other = DescribeWriteFailure({WriteError::Replace, EXDEV});
-    const std::string prefix = "设置未能保存到Quarnet.ini（系统错误 " + std::to_string(EXDEV) + "：";
+    const std::string prefix =
+        "设置未能保存到Quarnet.ini（系统错误 " + std::to_string(EXDEV) + "：";
     EXPECT_EQ(other.substr(0, prefix.size()), prefix);
     EXPECT_GT(other.size(), prefix.size() + std::string("），文件保持原有内容。").size());
+}
+
+// A read that failed says that nothing was changed; a permission it lacked is
+// one to read, not to write. What is not a settings file is named as such.
+TEST(WriteFailureText, TellsAFailedReadAndWhatIsNoSettingsFile) {
+    EXPECT_EQ(DescribeReadFailure({WriteError::Read, EACCES}),
+              "设置未能从Quarnet.ini读取（没有读取该文件的权限），未作任何更改。");
+    EXPECT_EQ(DescribeWriteFailure({WriteError::Replace, EACCES}),
+              "设置未能保存到Quarnet.ini（没有写入该文件夹或文件的权限），文件保持原有内容。");
+    EXPECT_EQ(DescribeWriteFailure({WriteError::NotRegular, 0}),
+              "设置未能保存到Quarnet.ini（Quarnet.ini不是普通文件），文件保持原有内容。");
+    EXPECT_EQ(DescribeReadFailure({WriteError::TooLarge, 0, 5000000}),
+              "设置未能从Quarnet.ini读取（Quarnet.ini过大：5000000字节），未作任何更改。");
 }
 
 }  // namespace
