@@ -84,12 +84,13 @@ WriteResult ReadProfileFile(const std::string& path, std::string& bytes);
 using FailedReadHandler = void (*)(const WriteResult& failure);
 FailedReadHandler SetFailedReadHandler(FailedReadHandler handler);
 
-// How long a writer waits for another to finish before giving up (Locked).
+// How long a writer waits for another to finish before giving up (Locked),
+// and what one operator action may wait in all (ProfileWaitScope).
 inline constexpr int kProfileLockMilliseconds = 2000;
 
-// On Windows every wait for the file (another program holding it for a
-// moment, another writer holding the writers' lock) draws on one allowance of
-// kProfileLockMilliseconds. Without a scope each read or edit has an
+// Every wait for the file (another writer holding the writers' lock; on
+// Windows also another program holding the file for a moment) draws on one
+// allowance of kProfileLockMilliseconds. Without a scope each read or edit has an
 // allowance of its own; while one lives they share one, so that an operator
 // action waits that long at most in all, renewed by Renew when it ends.
 class ProfileWaitScope {

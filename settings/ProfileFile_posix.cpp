@@ -334,18 +334,23 @@ WriteResult LockFolder(const std::string& target, Fd& folder, bool& held) {
     held = false;
     folder.Reset(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) return Failure(WriteError::Create);
-    const long long deadline = MonotonicNs() + kProfileLockMilliseconds * 1'000'000LL;
+    const long long start = MonotonicNs();
+    const long long deadline = start + ProfileWaitLeft() * 1'000'000LL;
     long pauseNs = 200'000;
     while (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
         // A file system without locks (some network shares): written as
         // before there were any, rather than not at all.
         if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return {};
         if (errno != EWOULDBLOCK && errno != EINTR) return Failure(WriteError::Read);
-        if (MonotonicNs() >= deadline) return Failure(WriteError::Locked, EWOULDBLOCK);
+        if (MonotonicNs() >= deadline) {
+            SpendProfileWait((MonotonicNs() - start) / 1'000'000);
+            return Failure(WriteError::Locked, EWOULDBLOCK);
+        }
         const timespec pause{0, pauseNs};
         ::nanosleep(&pause, nullptr);
         pauseNs = std::min(pauseNs * 2, 5'000'000L);
     }
+    SpendProfileWait((MonotonicNs() - start) / 1'000'000);
     held = true;
     return {};
 }
@@ -364,6 +369,7 @@ WriteResult ReadProfileFile(const std::string& path, std::string& bytes) {
 
 WriteResult EditProfileFile(const std::string& path,
                             const std::function<std::string(std::string_view)>& edit) {
+    BeginProfileAccess();
     std::string target = path;
     if (!ResolveLinks(target)) return Failure(WriteError::Read);
     Fd folder;
