@@ -94,7 +94,10 @@ class OpeningAuditTest : public ::testing::TestWithParam<AuditCase> {
 std::optional<std::string> Stored(const AuditCase& c) {
     if (c.filledFor == nullptr) return std::nullopt;
     Values values = Complete(c.filledFor);
-    for (const auto& [key, value] : c.edits) {
+    for (const auto& edit : c.edits) {
+        // Named copies: Clang 14 cannot capture structured bindings.
+        const std::string& key = edit.first;
+        const std::string& value = edit.second;
         if (key.empty()) {
             std::erase_if(values, [&](const auto& kv) { return kv.first == value; });
             continue;
