@@ -204,7 +204,7 @@ int Check(const std::vector<std::string>& args) {
         return kUsage;
     }
     if (const auto failure = SettingsReadFailure()) {
-        std::cerr << "quarnet-cli: cannot read ./Quarnet.ini: " << *failure << '\n';
+        std::cerr << "quarnet-cli: cannot read ./Quarnet.ini: " << FileReason(*failure) << '\n';
         return kFailure;
     }
     if (!request->all) {
