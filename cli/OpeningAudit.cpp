@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string_view>
-#include <system_error>
 
 #include "app/QuarnetApp.h"
 #include "fields/FieldTable.h"
@@ -131,27 +127,10 @@ OpeningAudit AuditOpening(const ReplayRegion& region) {
     return audit;
 }
 
-std::optional<std::string> SettingsReadFailure() {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(kSettingsFile, error);
-    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
-    if (error) return error.message();
-    // Opening a FIFO would wait for a writer; a device could answer anything.
-    if (std::filesystem::is_directory(status)) return std::generic_category().message(EISDIR);
-    if (!std::filesystem::is_regular_file(status)) {
-        return "it is not a regular file (a FIFO, device or socket)";
-    }
-    errno = 0;
-    std::FILE* file = std::fopen(kSettingsFile, "rb");
-    if (file == nullptr) return std::generic_category().message(errno);
-    char buffer[4096];
-    while (std::fread(buffer, 1, sizeof buffer, file) == sizeof buffer) {
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int readError = errno != 0 ? errno : EIO;
-    std::fclose(file);
-    if (!failed) return std::nullopt;
-    return std::generic_category().message(readError);
+std::optional<WriteResult> SettingsReadFailure() {
+    std::string bytes;
+    if (const WriteResult read = ReadProfileFile(kSettingsFile, bytes); !read) return read;
+    return std::nullopt;
 }
 
 }  // namespace quarnet

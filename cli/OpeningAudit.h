@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Replay.h"
+#include "settings/Profile.h"
 
 namespace quarnet {
 
@@ -45,9 +46,9 @@ struct OpeningAudit {
 // folder, dry. A missing file is audited as the dialog opens one: empty.
 OpeningAudit AuditOpening(const ReplayRegion& region);
 
-// Why ./Quarnet.ini cannot be read (the system's words), or nullopt when it can
-// be, or is missing. An unreadable file would read as empty values, and the
-// audit would blame fields that are not empty.
-std::optional<std::string> SettingsReadFailure();
+// Why ./Quarnet.ini cannot be read (as ReadProfileFile tells it), or nullopt
+// when it can be, or is missing. An unreadable file would read as empty
+// values, and the audit would blame fields that are not empty.
+std::optional<WriteResult> SettingsReadFailure();
 
 }  // namespace quarnet

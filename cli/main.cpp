@@ -108,9 +108,31 @@ bool CheckKey(const std::string& key) {
     return false;
 }
 
+// Why the settings file could not be read or written.
+std::string FileReason(const WriteResult& result) {
+    switch (result.error) {
+        case WriteError::Locked:
+            return "another program kept it locked";
+        case WriteError::NotRegular:
+            return "it is not a regular file (a FIFO, device or socket)";
+        case WriteError::TooLarge:
+            return "it is too large for a settings file (" + std::to_string(result.size) +
+                   " bytes, at most " + std::to_string(kMaxProfileFileBytes) + ")";
+        default:
+            return std::system_category().message(result.systemError);
+    }
+}
+
+// Only a missing file, section or key reads as empty: a value that could not
+// be read is no value.
 int Get(const std::vector<std::string>& args) {
     if (!CheckKey(args[0])) return kFailure;
-    std::cout << GbkToUtf8(ReadConfig(args[0])) << '\n';
+    std::string value;
+    if (const WriteResult read = ReadConfig(args[0], value); !read) {
+        std::cerr << "quarnet-cli: cannot read ./Quarnet.ini: " << FileReason(read) << '\n';
+        return kFailure;
+    }
+    std::cout << GbkToUtf8(value) << '\n';
     return 0;
 }
 
@@ -128,10 +150,7 @@ int Set(const std::vector<std::string>& args) {
     }
     const WriteResult result = WriteConfig(args[0], *value);
     if (!result) {
-        const std::string reason = result.error == WriteError::Locked
-                                       ? "another program kept it locked"
-                                       : std::system_category().message(result.systemError);
-        std::cerr << "quarnet-cli: cannot write ./Quarnet.ini: " << reason
+        std::cerr << "quarnet-cli: cannot write ./Quarnet.ini: " << FileReason(result)
                   << "; the file keeps its earlier content\n";
         return kFailure;
     }
@@ -183,7 +202,7 @@ int Check(const std::vector<std::string>& args) {
         return kUsage;
     }
     if (const auto failure = SettingsReadFailure()) {
-        std::cerr << "quarnet-cli: cannot read ./Quarnet.ini: " << *failure << '\n';
+        std::cerr << "quarnet-cli: cannot read ./Quarnet.ini: " << FileReason(*failure) << '\n';
         return kFailure;
     }
     if (!request->all) {

@@ -11,12 +11,27 @@ ActionWrites::ActionWrites() {
 // Every action has settled by now; this is for writes made outside one.
 ActionWrites::~ActionWrites() {
     ApplyConfigWrites();
+    ForgetConfigReadFailure();
 }
 
+// A failed read spoils the writes of its whole action, also those made after
+// a message box settled the part before it; the next action starts afresh,
+// with a new allowance of waiting for the file.
 void ActionWrites::Settle(CDialogEx* dialog) {
-    if (!PendingConfigWrites()) return;
-    const WriteResult result = ApplyConfigWrites();
-    if (auto* fields = dynamic_cast<CFieldDialog*>(dialog)) fields->ReportWrite(result);
+    const WriteResult failedRead = ConfigReadFailure();
+    const bool pending = PendingConfigWrites() || !failedRead;
+    const WriteResult result = pending ? ApplyConfigWrites() : WriteResult{};
+    if (!ActionInProgress()) {
+        ForgetConfigReadFailure();
+        ProfileWaitScope::Renew();
+    }
+    auto* fields = dynamic_cast<CFieldDialog*>(dialog);
+    if (!pending || fields == nullptr) return;
+    if (failedRead) {
+        fields->ReportWrite(result);
+    } else {
+        fields->ReportRead(failedRead);
+    }
 }
 
 }  // namespace quarnet

@@ -25,6 +25,7 @@ class ActionWrites : public ActionListener {
     void Settle(CDialogEx* dialog) override;
 
   private:
+    ProfileWaitScope waits_;
     ConfigBatch batch_;
     std::optional<ConfigBatchScope> collecting_;
     ActionListenerScope listening_{*this};

@@ -1,6 +1,7 @@
 #include "fields/FieldRegistry.h"
 
 #include <regex>
+#include <utility>
 
 #include "settings/Config.h"
 
@@ -16,6 +17,12 @@ void CFieldDialog::NoteWrite(const WriteResult& result) {
     const bool failing = !result;
     if (failing != writeFailing_) MarkNotSaved(failing);
     writeFailing_ = failing;
+}
+
+// Marked before the box shows, as the box settles the action again.
+void CFieldDialog::ReportRead(const WriteResult& failure) {
+    if (std::exchange(writeFailing_, true)) return;
+    MessageBox(DescribeReadFailure(failure));
 }
 
 std::string GetItemString(CDialogEx& dialog, int id) {

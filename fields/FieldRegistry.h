@@ -43,6 +43,9 @@ class CFieldDialog : public CDialogEx {
     // Tells the operator about a failed settings write, once per run of
     // failures: the next failure is reported only after a write succeeded.
     void ReportWrite(const WriteResult& result);
+    // Tells the operator that the settings file could not be read, so that
+    // the action changed nothing; one run of failures with ReportWrite.
+    void ReportRead(const WriteResult& failure);
     // Records a write whose failure the caller has told the operator itself.
     // The dialog's title is marked as not saved from the first failure of a
     // run to the next write that succeeds.
@@ -70,5 +73,9 @@ void WriteField(CFieldDialog& dialog, std::string key, std::string value);
 // The operator's text for a failed write: that the settings were not saved,
 // and why.
 std::string DescribeWriteFailure(const WriteResult& result);
+
+// The operator's text for a failed read: that the settings could not be read
+// and nothing was changed, and why.
+std::string DescribeReadFailure(const WriteResult& failure);
 
 }  // namespace quarnet

@@ -1,20 +1,19 @@
 #include <cerrno>
 #include <system_error>
 
-#include "fields/FieldRegistry.h"
+#include "fields/WriteFailure.h"
+#include "platform/GbkLiteral.h"
 #include "platform/TextCodec.h"
 
 namespace quarnet {
-namespace {
 
-std::string Reason(const WriteResult& result) {
-    if (result.error == WriteError::InvalidKey) return "键名无效"_gbk;
+std::string SystemReason(const WriteResult& result, bool reading) {
     // Another writer kept the file to itself: told as a file in use.
     switch (result.error == WriteError::Locked ? EBUSY : result.systemError) {
         case EACCES:
         case EPERM:
         case EROFS:
-            return "没有写入该文件夹或文件的权限"_gbk;
+            return reading ? "没有读取该文件的权限"_gbk : "没有写入该文件夹或文件的权限"_gbk;
         case ENOSPC:
         case EDQUOT:
             return "磁盘空间不足"_gbk;
@@ -43,15 +42,6 @@ std::string Reason(const WriteResult& result) {
                    Utf8ToGbk(words).value_or("");
         }
     }
-}
-
-}  // namespace
-
-std::string DescribeWriteFailure(const WriteResult& result) {
-    if (result.error == WriteError::NotDurable) {
-        return "设置已写入Quarnet.ini，但未能确认已保存到磁盘（"_gbk + Reason(result) + "）。"_gbk;
-    }
-    return "设置未能保存到Quarnet.ini（"_gbk + Reason(result) + "），文件保持原有内容。"_gbk;
 }
 
 }  // namespace quarnet

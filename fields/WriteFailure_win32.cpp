@@ -1,6 +1,7 @@
 #include <string>
 
-#include "fields/FieldRegistry.h"
+#include "fields/WriteFailure.h"
+#include "platform/GbkLiteral.h"
 #include "platform/TextCodec.h"
 #include "platform/win32/Win32Errors.h"
 
@@ -17,15 +18,17 @@ std::string SystemWords(DWORD code) {
     std::u16string words;
     for (DWORD i = 0; i < length; ++i) words += static_cast<char16_t>(buffer[i]);
     LocalFree(buffer);
-    while (!words.empty() && (words.back() == u'\r' || words.back() == u'\n' || words.back() == u' ' ||
-                              words.back() == u'。' || words.back() == u'.')) {
+    while (!words.empty() &&
+           (words.back() == u'\r' || words.back() == u'\n' || words.back() == u' ' ||
+            words.back() == u'。' || words.back() == u'.')) {
         words.pop_back();
     }
     return Utf16ToGbk(words).value_or("");
 }
 
-std::string Reason(const WriteResult& result) {
-    if (result.error == WriteError::InvalidKey) return "键名无效"_gbk;
+}  // namespace
+
+std::string SystemReason(const WriteResult& result, bool reading) {
     // Another writer kept the file to itself: told as a file in use.
     const DWORD error = result.error == WriteError::Locked ? ERROR_SHARING_VIOLATION
                                                            : static_cast<DWORD>(result.systemError);
@@ -33,7 +36,7 @@ std::string Reason(const WriteResult& result) {
         case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT:
         case ERROR_NETWORK_ACCESS_DENIED:
-            return "没有写入该文件夹或文件的权限"_gbk;
+            return reading ? "没有读取该文件的权限"_gbk : "没有写入该文件夹或文件的权限"_gbk;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
         case kErrorDiskQuotaExceeded:
@@ -48,12 +51,6 @@ std::string Reason(const WriteResult& result) {
             return "系统错误 "_gbk + std::to_string(result.systemError) + "："_gbk +
                    SystemWords(static_cast<DWORD>(result.systemError));
     }
-}
-
-}  // namespace
-
-std::string DescribeWriteFailure(const WriteResult& result) {
-    return "设置未能保存到Quarnet.ini（"_gbk + Reason(result) + "），文件保持原有内容。"_gbk;
 }
 
 }  // namespace quarnet

@@ -62,4 +62,8 @@ void SettleActions() {
     if (State().depth > 0) Settle(State().dialog);
 }
 
+bool ActionInProgress() {
+    return State().depth > 0;
+}
+
 }  // namespace quarnet

@@ -64,4 +64,8 @@ class ModalLoopScope {
 // box); nothing outside an action.
 void SettleActions();
 
+// Whether an action is in progress: false while the outermost one's end
+// settles the listeners.
+bool ActionInProgress();
+
 }  // namespace quarnet

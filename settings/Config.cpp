@@ -37,6 +37,13 @@ std::string ReadConfig(std::string key) {
     return ReadProfileString(kSettingsFile, kSettingsSection, key, kConfigBufferSize);
 }
 
+WriteResult ReadConfig(const std::string& key, std::string& value) {
+    std::string bytes;
+    const WriteResult read = ReadProfileFile(kSettingsFile, bytes);
+    if (read) value = ReadValue(bytes, key);
+    return read;
+}
+
 WriteResult WriteConfig(std::string key, std::string value) {
     if (activeBatch != nullptr) return activeBatch->Write(std::move(key), std::move(value));
     ConfigBatch single;
@@ -69,7 +76,13 @@ ConfigBatch::KeyWrite* ConfigBatch::Find(std::string_view key) {
 }
 
 std::string ConfigBatch::CurrentBytes() const {
-    return ReadProfileFile(path_).value_or("");
+    std::string bytes;
+    ReadProfileFile(path_, bytes);
+    return bytes;
+}
+
+void ConfigBatch::NoteReadFailure(const WriteResult& failure) {
+    if (readFailure_) readFailure_ = failure;
 }
 
 std::string ConfigBatch::EditedBytes(std::string_view file) const {
@@ -82,9 +95,10 @@ std::string ConfigBatch::EditedBytes(std::string_view file) const {
 
 // A value holds no line break, so writing one key never changes how another
 // reads: only this key's write needs making.
-std::string ConfigBatch::Read(const std::string& key) const {
-    const std::string file = CurrentBytes();
-    const KeyWrite* write = const_cast<ConfigBatch*>(this)->Find(key);
+std::string ConfigBatch::Read(const std::string& key) {
+    std::string file;
+    if (const WriteResult read = ReadProfileFile(path_, file); !read) NoteReadFailure(read);
+    const KeyWrite* write = Find(key);
     if (write == nullptr) return ReadValue(file, key);
     return ReadValue(ProfileWrite(file, kSettingsSection, write->key, write->value), key);
 }
@@ -101,18 +115,26 @@ std::vector<ConfigChange> ConfigBatch::Changes() const {
 }
 
 WriteResult ConfigBatch::Apply() {
+    if (!readFailure_) {
+        if (mode_ == Mode::Apply) writes_.clear();
+        return readFailure_;
+    }
     if (mode_ == Mode::DryRun || writes_.empty()) return {};
     ConfigBatch taken(mode_, path_);
     taken.writes_ = std::exchange(writes_, {});
     return EditProfileFile(path_, [&](std::string_view file) { return taken.EditedBytes(file); });
 }
 
-ConfigBatchScope::ConfigBatchScope(ConfigBatch& batch) : previous_(activeBatch) {
+ConfigBatchScope::ConfigBatchScope(ConfigBatch& batch)
+    : previous_(activeBatch), previousHandler_(SetFailedReadHandler([](const WriteResult& failure) {
+          activeBatch->NoteReadFailure(failure);
+      })) {
     activeBatch = &batch;
 }
 
 ConfigBatchScope::~ConfigBatchScope() {
     activeBatch = previous_;
+    SetFailedReadHandler(previousHandler_);
 }
 
 bool CollectingConfigWrites() {
@@ -125,6 +147,14 @@ bool PendingConfigWrites() {
 
 WriteResult ApplyConfigWrites() {
     return activeBatch ? activeBatch->Apply() : WriteResult{};
+}
+
+WriteResult ConfigReadFailure() {
+    return activeBatch ? activeBatch->ReadFailure() : WriteResult{};
+}
+
+void ForgetConfigReadFailure() {
+    if (activeBatch != nullptr) activeBatch->ForgetReadFailure();
 }
 
 }  // namespace quarnet

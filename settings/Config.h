@@ -18,7 +18,13 @@ inline constexpr std::size_t kConfigValueMaxBytes = kConfigBufferSize - 1;
 // The stored value of `key`, at most 999 bytes and never half a GBK character;
 // empty when the file, the section or the key is missing. While a
 // ConfigBatchScope lives, the file is read with the batch's writes made.
+// A file that cannot be read reads as empty too; while a ConfigBatchScope
+// lives, the failure spoils the batch (ConfigBatch::ReadFailure).
 std::string ReadConfig(std::string key);
+
+// ReadConfig that tells a failed read (as ReadProfileFile) from an empty
+// value: `value` is set only on success.
+WriteResult ReadConfig(const std::string& key, std::string& value);
 
 // `value` as WriteConfig stores it: cut at a NUL byte (the profile functions
 // end the text there), every CR and LF removed (they would start a line of
@@ -53,9 +59,16 @@ class ConfigBatch {
     // Collects key = StorableValue(value); InvalidKey, nothing collected, for
     // a key that fails IsValidProfileKey.
     WriteResult Write(std::string key, std::string value);
-    // ReadConfig of the file as it is now with the collected writes made.
-    std::string Read(const std::string& key) const;
+    // ReadConfig of the file as it is now with the collected writes made;
+    // empty when the file cannot be read, which the batch keeps (ReadFailure).
+    std::string Read(const std::string& key);
     bool Empty() const { return writes_.empty(); }
+    // The first read since ForgetReadFailure that failed, here or through
+    // ReadProfileString while the batch collects: whatever the action made of
+    // the empty value it got is not to be written.
+    const WriteResult& ReadFailure() const { return readFailure_; }
+    void NoteReadFailure(const WriteResult& failure);
+    void ForgetReadFailure() { readFailure_ = {}; }
     // `file`'s bytes with the collected writes made to them, in order.
     std::string EditedBytes(std::string_view file) const;
     // Against the file as it is now: every key the writes would change.
@@ -63,7 +76,8 @@ class ConfigBatch {
     // Makes the collected writes to the file as it is then, under the
     // writers' lock (EditProfileFile), and forgets them, whether or not that
     // succeeded: a failed batch leaves the file as it was. A dry run keeps
-    // them, writes nothing and succeeds.
+    // them, writes nothing and succeeds. While a read failure stands, the
+    // writes are forgotten unmade and the result is that failure.
     WriteResult Apply();
 
   private:
@@ -77,6 +91,7 @@ class ConfigBatch {
     Mode mode_;
     std::string path_;
     std::vector<KeyWrite> writes_;
+    WriteResult readFailure_;
 };
 
 // While it lives, WriteConfig collects into `batch` and ReadConfig reads the
@@ -90,6 +105,7 @@ class ConfigBatchScope {
 
   private:
     ConfigBatch* previous_;
+    FailedReadHandler previousHandler_;
 };
 
 // Whether WriteConfig collects into a batch now.
@@ -101,5 +117,10 @@ bool PendingConfigWrites();
 // Applies the batch that WriteConfig collects into now (ConfigBatch::Apply);
 // succeeds at once when there is none.
 WriteResult ApplyConfigWrites();
+
+// The read failure of the batch that WriteConfig collects into now
+// (ConfigBatch::ReadFailure); success when there is none.
+WriteResult ConfigReadFailure();
+void ForgetConfigReadFailure();
 
 }  // namespace quarnet

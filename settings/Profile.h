@@ -21,13 +21,22 @@ enum class WriteError {
     Replace,     // the new file could not replace the old one
     NotDurable,  // the new content is in place, but flushing its folder failed
     Locked,      // another writer held the writers' lock for too long
+    NotRegular,  // the path names a FIFO, device or socket, not a settings file
+    TooLarge,    // the file is larger than kMaxProfileFileBytes
 };
 
+// The outcome of reading or writing a settings file.
 struct WriteResult {
     WriteError error = WriteError::None;
     int systemError = 0;  // errno (GetLastError on Windows) where one applies
+    long long size = 0;   // TooLarge: the file's size in bytes
     explicit operator bool() const { return error == WriteError::None; }
 };
+
+// The largest settings file read or written: the real one holds about 2 KB,
+// and anything far beyond is not one (a link to a device, a log, a disk
+// image) that would otherwise be read without bound.
+inline constexpr long long kMaxProfileFileBytes = 4 << 20;
 
 // The value of section/key in the file's bytes, as the profile functions read
 // it into a buffer of `bufferSize` bytes: the text after the line's first '=',
@@ -58,15 +67,47 @@ std::string ProfileWrite(std::string_view file, std::string_view section, std::s
 bool IsValidProfileKey(std::string_view key);
 
 // Reads section/key of the file at `path`; empty when the file is missing or
-// unreadable.
+// cannot be read, and then the failure is told to the handler set by
+// SetFailedReadHandler, so that nothing is derived from that empty value.
 std::string ReadProfileString(const std::string& path, std::string_view section,
                               std::string_view key, std::size_t bufferSize);
 
-// The bytes of the file at `path`; nullopt when it is missing or unreadable.
-std::optional<std::string> ReadProfileFile(const std::string& path);
+// The bytes of the file at `path` into `bytes`: empty for a missing file.
+// Only a regular file is read (a symbolic link to one is followed); a FIFO,
+// device or socket is refused (NotRegular) without being opened for long
+// enough to block or to have any effect, a directory is Read with EISDIR, a
+// file above kMaxProfileFileBytes is TooLarge. Any other failure is Read
+// with the system's error; `bytes` is then empty.
+WriteResult ReadProfileFile(const std::string& path, std::string& bytes);
 
-// How long a writer waits for another to finish before giving up (Locked).
+// Called with every failure of ReadProfileString; returns the handler it replaces.
+using FailedReadHandler = void (*)(const WriteResult& failure);
+FailedReadHandler SetFailedReadHandler(FailedReadHandler handler);
+
+// How long a writer waits for another to finish before giving up (Locked),
+// and what one operator action may wait in all (ProfileWaitScope).
 inline constexpr int kProfileLockMilliseconds = 2000;
+
+// Every wait for the file (another writer holding the writers' lock; on
+// Windows also another program holding the file for a moment) draws on one
+// allowance of kProfileLockMilliseconds. Without a scope each read or edit has an
+// allowance of its own; while one lives they share one, so that an operator
+// action waits that long at most in all, renewed by Renew when it ends.
+class ProfileWaitScope {
+  public:
+    ProfileWaitScope();
+    ~ProfileWaitScope();
+    ProfileWaitScope(const ProfileWaitScope&) = delete;
+    ProfileWaitScope& operator=(const ProfileWaitScope&) = delete;
+    static void Renew();
+};
+
+// For the platform's file functions: starts a read or edit (a fresh
+// allowance outside a scope), and what is left of the allowance, which a
+// wait then spends.
+void BeginProfileAccess();
+long long ProfileWaitLeft();
+void SpendProfileWait(long long milliseconds);
 
 // Makes `edit` of the file at `path` as one atomic, durable replacement, with
 // no update lost between writers that use this function: under a lock that
@@ -82,13 +123,20 @@ WriteResult EditProfileFile(const std::string& path,
 // Writes section/key = value into the file at `path` atomically and durably
 // (EditProfileFile):
 // new content in a temporary file beside it, flushed, given the old file's
-// permissions (a new file those that umask allows), renamed over it, the
-// folder flushed. A symbolic link (or a chain of them) is followed and stays a
-// link; a dangling one gets its target created. A missing file is created.
+// permissions, owner and group (as far as the system lets us; a new file
+// gets what umask allows), renamed over it, the folder flushed. A symbolic
+// link (or a chain of them) is followed and stays a link; a dangling one gets
+// its target created. A missing file is created. Only a regular file is
+// edited, as ReadProfileFile reads one; one that may not be opened for
+// writing (a read-only file) is refused with Replace, as the platform's
+// profile functions refuse it. Temporary files of ours left by a writer that
+// was killed are removed; one interrupted by SIGINT, SIGTERM or SIGHUP
+// removes its own.
 // Errors, with errno in systemError: InvalidKey when !IsValidProfileKey(key),
 // nothing touched; Read when the path cannot be resolved or the existing file
-// cannot be read (a directory, say); Create, Write, Replace as their names
-// say: after any of these the file is as before and no temporary file remains.
+// cannot be read (a directory, say); NotRegular, TooLarge as for
+// ReadProfileFile; Create, Write, Replace as their names say: after any of
+// these the file is as before and no temporary file remains.
 // NotDurable: the new content is in place, but the folder could not be flushed,
 // so it may not survive a power cut.
 WriteResult WriteProfileString(const std::string& path, std::string_view section,

@@ -1,11 +1,14 @@
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -76,14 +79,41 @@ bool ResolveLinks(std::string& path) {
     return false;
 }
 
-bool ReadAll(int fd, std::string& out) {
+WriteResult CheckKind(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return Failure(WriteError::Read, EISDIR);
+    if (!S_ISREG(st.st_mode)) return Failure(WriteError::NotRegular, 0);
+    if (st.st_size > kMaxProfileFileBytes) return {WriteError::TooLarge, 0, st.st_size};
+    return {};
+}
+
+// Opens the regular file at `path` (links followed) with `flags`. Its type
+// is asked before the open, so that a device is never opened, and the open
+// does not wait, so that a FIFO put in its place meanwhile cannot hang us.
+// `fd` stays closed, with success, for a missing file.
+WriteResult OpenRegular(const std::string& path, int flags, Fd& fd, struct stat& st) {
+    if (::stat(path.c_str(), &st) != 0) {
+        return errno == ENOENT ? WriteResult{} : Failure(WriteError::Read);
+    }
+    if (WriteResult kind = CheckKind(st); !kind) return kind;
+    fd.Reset(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) return errno == ENOENT ? WriteResult{} : Failure(WriteError::Read);
+    if (::fstat(fd.get(), &st) != 0) return Failure(WriteError::Read);
+    return CheckKind(st);
+}
+
+// Reads to the end, but never beyond kMaxProfileFileBytes: the file may
+// grow while we read.
+WriteResult ReadAll(int fd, std::string& out) {
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
+        if (n < 0) return Failure(WriteError::Read);
+        if (n == 0) return {};
         out.append(buffer, static_cast<std::size_t>(n));
+        if (static_cast<long long>(out.size()) > kMaxProfileFileBytes) {
+            return {WriteError::TooLarge, 0, static_cast<long long>(out.size())};
+        }
     }
 }
 
@@ -107,21 +137,30 @@ struct Existing {
     bool present = false;
     std::string bytes;
     mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
 };
 
 // A missing file reads as empty and gets the mode a newly created file would.
+// A file that the system would not let us open for writing (a read-only one)
+// is refused as it refuses it; asked, not opened, as closing a file opened
+// for writing tells whoever watches it that it was written.
 WriteResult LoadExisting(const std::string& path, Existing& existing) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0 && errno == ENOENT) {
+    Fd fd;
+    struct stat st;
+    if (WriteResult opened = OpenRegular(path, O_RDONLY, fd, st); !opened) return opened;
+    if (fd.get() < 0) {
         existing.mode = NewFileMode();
         return {};
     }
-    struct stat st;
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return Failure(WriteError::Read);
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        return Failure(WriteError::Replace);
+    }
     existing.present = true;
     existing.mode = st.st_mode & 07777;
-    if (!ReadAll(fd.get(), existing.bytes)) return Failure(WriteError::Read);
-    return {};
+    existing.owner = st.st_uid;
+    existing.group = st.st_gid;
+    return ReadAll(fd.get(), existing.bytes);
 }
 
 bool SyncDirectory(const std::string& directory) {
@@ -129,25 +168,135 @@ bool SyncDirectory(const std::string& directory) {
     return fd.get() >= 0 && ::fsync(fd.get()) == 0 && fd.Close();
 }
 
+// The signals that end a program whose temporary file would otherwise stay.
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The temporary file being written, for the signal handler: one at a time,
+// as writers run on the one user-interface thread.
+char pendingTemp[PATH_MAX + 1];
+volatile sig_atomic_t tempPending = 0;
+struct sigaction previousActions[std::size(kCleanupSignals)];
+bool handled[std::size(kCleanupSignals)];
+
+extern "C" void RemoveTempAndResignal(int signal) {
+    if (tempPending) ::unlink(pendingTemp);
+    for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+        if (kCleanupSignals[i] == signal) ::sigaction(signal, &previousActions[i], nullptr);
+    }
+    // Blocked until this handler returns, then handled as it was before.
+    ::raise(signal);
+}
+
+// Keeps the cleanup signals out while the temporary file's bookkeeping
+// changes, so that it is removed exactly when it exists.
+class BlockedSignals {
+  public:
+    BlockedSignals() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : kCleanupSignals) sigaddset(&set, signal);
+        ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~BlockedSignals() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    BlockedSignals(const BlockedSignals&) = delete;
+    BlockedSignals& operator=(const BlockedSignals&) = delete;
+
+  private:
+    sigset_t previous_;
+};
+
+// A signal that the program ignores (nohup) stays ignored.
+void RemoveOnSignal(const std::string& path) {
+    path.copy(pendingTemp, PATH_MAX);
+    pendingTemp[std::min<std::size_t>(path.size(), PATH_MAX)] = '\0';
+    tempPending = 1;
+    struct sigaction action = {};
+    action.sa_handler = RemoveTempAndResignal;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+        ::sigaction(kCleanupSignals[i], nullptr, &previousActions[i]);
+        handled[i] = previousActions[i].sa_handler != SIG_IGN;
+        if (handled[i]) ::sigaction(kCleanupSignals[i], &action, nullptr);
+    }
+}
+
+void ForgetOnSignal() {
+    for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+        if (handled[i]) ::sigaction(kCleanupSignals[i], &previousActions[i], nullptr);
+    }
+    tempPending = 0;
+}
+
+std::string TempPrefix(const std::string& target) {
+    return "." + BaseNameOf(target) + ".";
+}
+
+// The name our temporary files get: the prefix, six letters or digits from
+// mkostemps, ".tmp". A name of that shape without the suffix
+// (".Quarnet.ini.backup") may well be someone's own file.
+constexpr std::string_view kTempSuffix = ".tmp";
+
+bool IsOurTempName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + 6 + kTempSuffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(kTempSuffix)) {
+        return false;
+    }
+    const std::string_view random = name.substr(prefix.size(), 6);
+    return std::all_of(random.begin(), random.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Temporary files of ours left by a writer that was killed (SIGKILL, power
+// cut). Only while we hold the writers' lock: every other writer's is then
+// gone or stale.
+void RemoveStaleTemps(const std::string& target) {
+    DIR* dir = ::opendir(DirectoryOf(target).c_str());
+    if (dir == nullptr) return;
+    const std::string prefix = TempPrefix(target);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsOurTempName(entry->d_name, prefix)) continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode)) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
 // A hidden file beside the target, removed again unless it was renamed over
-// the target.
+// the target, also when a signal ends the program meanwhile.
 class TempFile {
   public:
     explicit TempFile(const std::string& target)
-        : path_(DirectoryOf(target) + "/." + BaseNameOf(target) + ".XXXXXX"),
-          fd_(::mkostemp(path_.data(), O_CLOEXEC)),
-          created_(fd_.get() >= 0) {}
+        : path_(DirectoryOf(target) + "/" + TempPrefix(target) + "XXXXXX" +
+                std::string(kTempSuffix)) {
+        BlockedSignals blocked;
+        fd_.Reset(::mkostemps(path_.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC));
+        created_ = fd_.get() >= 0;
+        if (created_) RemoveOnSignal(path_);
+    }
     ~TempFile() {
-        if (created_ && !renamed_) ::unlink(path_.c_str());
+        if (!created_) return;
+        BlockedSignals blocked;
+        if (!renamed_) ::unlink(path_.c_str());
+        ForgetOnSignal();
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
     bool Created() const { return created_; }
 
-    bool Fill(std::string_view bytes, mode_t mode) {
-        return WriteAll(fd_.get(), bytes) && ::fsync(fd_.get()) == 0 &&
-               ::fchmod(fd_.get(), mode) == 0 && fd_.Close();
+    // The owner and group are handed on where the system lets us (root, or
+    // a group of ours); the mode after them, as a change of owner clears
+    // set-ID bits.
+    bool Fill(std::string_view bytes, const Existing& existing) {
+        if (!WriteAll(fd_.get(), bytes)) return false;
+        if (existing.present && ::fchown(fd_.get(), existing.owner, existing.group) != 0) {
+            [[maybe_unused]] const int ignored =
+                ::fchown(fd_.get(), static_cast<uid_t>(-1), existing.group);
+        }
+        return ::fchmod(fd_.get(), existing.mode) == 0 && ::fsync(fd_.get()) == 0 && fd_.Close();
     }
 
     bool RenameOver(const std::string& target) {
@@ -158,14 +307,14 @@ class TempFile {
   private:
     std::string path_;
     Fd fd_;
-    bool created_;
+    bool created_ = false;
     bool renamed_ = false;
 };
 
-WriteResult Replace(const std::string& target, std::string_view bytes, mode_t mode) {
+WriteResult Replace(const std::string& target, std::string_view bytes, const Existing& existing) {
     TempFile temp(target);
     if (!temp.Created()) return Failure(WriteError::Create);
-    if (!temp.Fill(bytes, mode)) return Failure(WriteError::Write);
+    if (!temp.Fill(bytes, existing)) return Failure(WriteError::Write);
     if (!temp.RenameOver(target)) return Failure(WriteError::Replace);
     if (!SyncDirectory(DirectoryOf(target))) return Failure(WriteError::NotDurable);
     return {};
@@ -180,50 +329,58 @@ long long MonotonicNs() {
 // Our writers exclude each other with a lock on the folder that holds the
 // file: it leaves no file of its own beside it, and the system drops it when
 // its holder dies. Polled, because flock cannot wait with a time limit.
-WriteResult LockFolder(const std::string& target, Fd& folder) {
+// `held` tells whether the lock is ours (not on a file system without locks).
+WriteResult LockFolder(const std::string& target, Fd& folder, bool& held) {
+    held = false;
     folder.Reset(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) return Failure(WriteError::Create);
-    const long long deadline = MonotonicNs() + kProfileLockMilliseconds * 1'000'000LL;
+    const long long start = MonotonicNs();
+    const long long deadline = start + ProfileWaitLeft() * 1'000'000LL;
     long pauseNs = 200'000;
     while (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
         // A file system without locks (some network shares): written as
         // before there were any, rather than not at all.
         if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return {};
         if (errno != EWOULDBLOCK && errno != EINTR) return Failure(WriteError::Read);
-        if (MonotonicNs() >= deadline) return Failure(WriteError::Locked, EWOULDBLOCK);
+        if (MonotonicNs() >= deadline) {
+            SpendProfileWait((MonotonicNs() - start) / 1'000'000);
+            return Failure(WriteError::Locked, EWOULDBLOCK);
+        }
         const timespec pause{0, pauseNs};
         ::nanosleep(&pause, nullptr);
         pauseNs = std::min(pauseNs * 2, 5'000'000L);
     }
+    SpendProfileWait((MonotonicNs() - start) / 1'000'000);
+    held = true;
     return {};
 }
 
 }  // namespace
 
-std::optional<std::string> ReadProfileFile(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    std::string bytes;
-    if (fd.get() < 0 || !ReadAll(fd.get(), bytes)) return std::nullopt;
-    return bytes;
+WriteResult ReadProfileFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    Fd fd;
+    struct stat st;
+    WriteResult result = OpenRegular(path, O_RDONLY, fd, st);
+    if (result && fd.get() >= 0) result = ReadAll(fd.get(), bytes);
+    if (!result) bytes.clear();
+    return result;
 }
 
 WriteResult EditProfileFile(const std::string& path,
                             const std::function<std::string(std::string_view)>& edit) {
+    BeginProfileAccess();
     std::string target = path;
     if (!ResolveLinks(target)) return Failure(WriteError::Read);
     Fd folder;
-    if (WriteResult locked = LockFolder(target, folder); !locked) return locked;
+    bool held = false;
+    if (WriteResult locked = LockFolder(target, folder, held); !locked) return locked;
+    if (held) RemoveStaleTemps(target);
     Existing existing;
     if (WriteResult loaded = LoadExisting(target, existing); !loaded) return loaded;
     std::string bytes = edit(existing.bytes);
     if (existing.present && bytes == existing.bytes) return {};
-    return Replace(target, bytes, existing.mode);
-}
-
-std::string ReadProfileString(const std::string& path, std::string_view section,
-                              std::string_view key, std::size_t bufferSize) {
-    const std::optional<std::string> bytes = ReadProfileFile(path);
-    return bytes ? ProfileRead(*bytes, section, key, bufferSize) : std::string();
+    return Replace(target, bytes, existing);
 }
 
 WriteResult WriteProfileString(const std::string& path, std::string_view section,

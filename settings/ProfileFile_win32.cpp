@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -9,9 +10,9 @@
 namespace quarnet {
 namespace {
 
-// How long a replace waits for the monitoring system to let go of the file.
-constexpr ULONGLONG kReplaceRetryMilliseconds = 2000;
-constexpr DWORD kReplaceRetryPauseMilliseconds = 50;
+// Between tries while the monitoring system holds the file; the whole wait
+// is bounded by the allowance (ProfileWaitLeft).
+constexpr DWORD kRetryPauseMilliseconds = 50;
 constexpr int kTempNameAttempts = 100;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // The attributes that the replaced file hands on to its successor.
@@ -34,6 +35,7 @@ class Handle {
         h_ = h;
     }
     bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+    void Release() { h_ = INVALID_HANDLE_VALUE; }
     bool Close() {
         const HANDLE h = std::exchange(h_, INVALID_HANDLE_VALUE);
         return h == INVALID_HANDLE_VALUE || CloseHandle(h);
@@ -66,14 +68,102 @@ Handle OpenForReading(const std::wstring& path) {
                               FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-bool ReadAll(HANDLE file, std::string& out) {
+// Never beyond kMaxProfileFileBytes: the file may grow while we read.
+WriteResult ReadAll(HANDLE file, std::string& out) {
     char buffer[65536];
     for (;;) {
         DWORD n = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) return false;
-        if (n == 0) return true;
+        if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) return Failure(WriteError::Read);
+        if (n == 0) return {};
         out.append(buffer, n);
+        if (static_cast<long long>(out.size()) > kMaxProfileFileBytes) {
+            return {WriteError::TooLarge, 0, static_cast<long long>(out.size())};
+        }
     }
+}
+
+// Another program holds the file for a moment: worth waiting for. Anything
+// else (access denied, a read-only file, no space, no folder) will not pass.
+bool IsTransient(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+// Waits for `object` (none: just the time) at most `milliseconds`, while this
+// thread's windows keep painting. Only paint messages are handled, so that no
+// input of the operator arrives in the middle of an action. The time spent is
+// taken from the allowance.
+DWORD WaitPainting(HANDLE object, DWORD milliseconds) {
+    const ULONGLONG start = GetTickCount64();
+    const ULONGLONG deadline = start + milliseconds;
+    const DWORD count = object != nullptr ? 1 : 0;
+    DWORD result;
+    for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+        result = MsgWaitForMultipleObjects(count, count ? &object : nullptr, FALSE, left, QS_PAINT);
+        if (result != WAIT_OBJECT_0 + count) break;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+        if (left == 0) {
+            result = WAIT_TIMEOUT;
+            break;
+        }
+    }
+    SpendProfileWait(static_cast<long long>(GetTickCount64() - start));
+    return result;
+}
+
+// One pause before the next try; false when the allowance is spent.
+bool PauseBeforeRetry() {
+    const long long left = ProfileWaitLeft();
+    if (left <= 0) return false;
+    WaitPainting(nullptr, static_cast<DWORD>(std::min<long long>(left, kRetryPauseMilliseconds)));
+    return true;
+}
+
+// Opens for reading, waiting while another program holds the file without
+// sharing it. Invalid with the last error set when that fails.
+HANDLE OpenForReadingWaiting(const std::wstring& path) {
+    for (;;) {
+        Handle file = OpenForReading(path);
+        if (file.valid()) {
+            const HANDLE h = file.get();
+            file.Release();
+            return h;
+        }
+        const DWORD error = GetLastError();
+        if (!IsTransient(error) || !PauseBeforeRetry()) {
+            SetLastError(error);
+            return INVALID_HANDLE_VALUE;
+        }
+    }
+}
+
+// Opens the file at `path` for reading when it is a regular file on disk;
+// `file` stays invalid, with success, when it is missing.
+WriteResult OpenRegular(const std::wstring& path, Handle& file) {
+    file.Reset(OpenForReadingWaiting(path));
+    if (!file.valid()) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return Failure(WriteError::Read, kErrorDirectoryNotSupported);
+        }
+        return Failure(WriteError::Read, error);
+    }
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) return Failure(WriteError::NotRegular, 0);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file.get(), &info)) return Failure(WriteError::Read);
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return Failure(WriteError::Read, kErrorDirectoryNotSupported);
+    }
+    const long long size = (static_cast<long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (size > kMaxProfileFileBytes) return {WriteError::TooLarge, 0, size};
+    return {};
 }
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
@@ -106,32 +196,17 @@ struct Existing {
     std::string bytes;
 };
 
-WriteResult MissingOrUnreadable(const std::wstring& path, Existing& existing) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-        existing.target = path;
-        return {};
-    }
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return Failure(WriteError::Read, kErrorDirectoryNotSupported);
-    }
-    return Failure(WriteError::Read, error);
-}
-
 WriteResult LoadExisting(const std::wstring& path, Existing& existing) {
-    Handle file = OpenForReading(path);
-    if (!file.valid()) return MissingOrUnreadable(path, existing);
+    Handle file;
+    if (WriteResult opened = OpenRegular(path, file); !opened) return opened;
+    existing.target = path;
+    if (!file.valid()) return {};
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(file.get(), &info)) return Failure(WriteError::Read);
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        return Failure(WriteError::Read, kErrorDirectoryNotSupported);
-    }
     existing.present = true;
     existing.attributes = info.dwFileAttributes;
     existing.target = FinalPath(file.get(), path);
-    if (!ReadAll(file.get(), existing.bytes)) return Failure(WriteError::Read);
-    return {};
+    return ReadAll(file.get(), existing.bytes);
 }
 
 DWORD NewFileAttributes(const Existing& existing) {
@@ -139,11 +214,44 @@ DWORD NewFileAttributes(const Existing& existing) {
     return kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
 }
 
+std::wstring TempStem(const std::wstring& target) {
+    return DirectoryOf(target) + L"\\." + BaseNameOf(target) + L".";
+}
+
+// The name TempFile gives: the stem, then digits, '-', digits, ".tmp".
+bool IsOurTempName(std::wstring_view name, std::wstring_view prefix) {
+    if (!name.starts_with(prefix) || !name.ends_with(L".tmp")) return false;
+    name = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    const std::size_t dash = name.find(L'-');
+    const auto digits = [](std::wstring_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(),
+                                            [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    };
+    return dash != std::wstring_view::npos && digits(name.substr(0, dash)) &&
+           digits(name.substr(dash + 1));
+}
+
+// Temporary files of ours left by a writer that was killed. Only while we
+// hold the writers' lock: every other writer's is then gone or stale.
+void RemoveStaleTemps(const std::wstring& target) {
+    const std::wstring prefix = L"." + BaseNameOf(target) + L".";
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((TempStem(target) + L"*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            IsOurTempName(found.cFileName, prefix)) {
+            DeleteFileW((DirectoryOf(target) + L"\\" + found.cFileName).c_str());
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
 // A file beside the target, removed again unless it took the target's place.
 class TempFile {
   public:
     TempFile(const std::wstring& target, DWORD attributes) {
-        const std::wstring stem = DirectoryOf(target) + L"\\." + BaseNameOf(target) + L".";
+        const std::wstring stem = TempStem(target);
         for (int attempt = 0; attempt < kTempNameAttempts && !file_.valid(); ++attempt) {
             path_ = stem + std::to_wstring(GetCurrentProcessId()) + L"-" +
                     std::to_wstring(GetTickCount64() + attempt) + L".tmp";
@@ -175,11 +283,6 @@ class TempFile {
     bool created_ = false;
     bool moved_ = false;
 };
-
-bool IsTransient(DWORD error) {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-           error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_ACCESS_DENIED;
-}
 
 // Whether nobody holds the file open without sharing its deletion, which a
 // replace needs. Asked first because a failed ReplaceFileW may leave a
@@ -215,14 +318,12 @@ bool ReplaceOnce(TempFile& temp, const std::wstring& target, bool& present) {
 
 WriteResult ReplaceWithRetry(TempFile& temp, const Existing& existing) {
     bool present = existing.present;
-    const ULONGLONG deadline = GetTickCount64() + kReplaceRetryMilliseconds;
     for (;;) {
         if (ReplaceOnce(temp, existing.target, present)) return {};
         const DWORD error = GetLastError();
         const bool retry = IsTransient(error) || (error == ERROR_FILE_NOT_FOUND && !present) ||
                            error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
-        if (!retry || GetTickCount64() >= deadline) return Failure(WriteError::Replace, error);
-        Sleep(kReplaceRetryPauseMilliseconds);
+        if (!retry || !PauseBeforeRetry()) return Failure(WriteError::Replace, error);
     }
 }
 
@@ -277,8 +378,9 @@ class WritersLock {
 
     WriteResult Acquire() {
         if (mutex_ == nullptr) return Failure(WriteError::Create);
-        const DWORD waited = WaitForSingleObject(mutex_, kProfileLockMilliseconds);
-        owned_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+        const DWORD waited =
+            WaitPainting(mutex_, static_cast<DWORD>(std::max(ProfileWaitLeft(), 0LL)));
+        owned_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED_0;
         if (owned_) return {};
         return Failure(WriteError::Locked, waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : GetLastError());
     }
@@ -290,26 +392,25 @@ class WritersLock {
 
 }  // namespace
 
-std::optional<std::string> ReadProfileFile(const std::string& path) {
-    Handle file = OpenForReading(WidePath(path));
-    std::string bytes;
-    if (!file.valid() || !ReadAll(file.get(), bytes)) return std::nullopt;
-    return bytes;
-}
-
-std::string ReadProfileString(const std::string& path, std::string_view section,
-                              std::string_view key, std::size_t bufferSize) {
-    const std::optional<std::string> bytes = ReadProfileFile(path);
-    return bytes ? ProfileRead(*bytes, section, key, bufferSize) : std::string();
+WriteResult ReadProfileFile(const std::string& path, std::string& bytes) {
+    BeginProfileAccess();
+    bytes.clear();
+    Handle file;
+    WriteResult result = OpenRegular(WidePath(path), file);
+    if (result && file.valid()) result = ReadAll(file.get(), bytes);
+    if (!result) bytes.clear();
+    return result;
 }
 
 WriteResult EditProfileFile(const std::string& path,
                             const std::function<std::string(std::string_view)>& edit) {
+    BeginProfileAccess();
     const std::wstring wide = WidePath(path);
     WritersLock lock(wide);
     if (WriteResult locked = lock.Acquire(); !locked) return locked;
     Existing existing;
     if (WriteResult loaded = LoadExisting(wide, existing); !loaded) return loaded;
+    RemoveStaleTemps(existing.target);
     const std::string bytes = edit(existing.bytes);
     if (existing.present && bytes == existing.bytes) return {};
     return Replace(existing, bytes);

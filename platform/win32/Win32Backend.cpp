@@ -169,11 +169,14 @@ std::string Win32Window::PickerText(int id) const {
 }
 
 // Setting an edit's text puts its caret at the start, where the operator's
-// next keystrokes would land in front of the text.
+// next keystrokes would land in front of the text. Not only for the edit that
+// has the focus now: while the system is slow to activate the dialog, the
+// edit being typed in need not have it yet, and an edit that gets the focus
+// later places its caret anew anyway.
 void Win32Window::SetText(int id, const std::string& text) {
     const HWND control = Control(id);
     SetWindowTextW(control, AsWide(GbkToUtf16(text)).data());
-    if (IsEdit(Def(id)) && GetFocus() == control) CaretToEnd(control);
+    if (IsEdit(Def(id))) CaretToEnd(control);
 }
 
 void Win32Window::MarkNotSaved(bool notSaved) {

@@ -202,8 +202,9 @@ TEST(FailedWrite, DirectoryInPlaceOfTheFileIsReportedAndLeftAlone) {
 // makes the folder read-only. The file size limit stands in for a full disk
 // on machines where nothing can be mounted.
 const FaultCase kFaultCases[] = {
+    // A file on a read-only file system is refused before anything is made.
     {"ReadOnlyFolder", "size=64k", [](Scene& s) { return s.disk->MakeReadOnly(); },
-     WriteError::Create, EROFS},
+     WriteError::Replace, EROFS},
     {"DiskFull", "size=64k", [](Scene&) { return FillUp(".filler"), true; }, WriteError::Write,
      ENOSPC},
     {"NoInodeLeft", "size=64k,nr_inodes=32", [](Scene&) { return UseUpInodes(), true; },

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -222,6 +223,35 @@ TEST(ConfigBatchTest, GivesTheBytesOfTheWritesMadeInTurn) {
         }
         EXPECT_EQ(batch.EditedBytes(start), inTurn) << start;
     }
+}
+
+// A value that could not be read is no value: nothing the action made of it
+// is written, even once the file could be written, until the failure is
+// forgotten at the action's end. Reads of the file's own (the Jinhua
+// registration date) count too.
+TEST(ConfigBatchTest, AFailedReadSpoilsTheWritesOfItsAction) {
+    TempFolder folder;
+    std::filesystem::create_directory("Quarnet.ini");
+    ConfigBatch batch;
+    ConfigBatchScope scope(batch);
+    EXPECT_EQ(ReadConfig("A"), "");
+    std::filesystem::remove("Quarnet.ini");
+    std::ofstream("Quarnet.ini", std::ios::binary) << "[Config]\r\nA=1\r\n";
+    WriteConfig("A", "");
+    const WriteResult spoiled = ApplyConfigWrites();
+    EXPECT_EQ(spoiled.error, WriteError::Read);
+    EXPECT_EQ(spoiled.systemError, EISDIR);
+    EXPECT_EQ(Slurp("Quarnet.ini"), "[Config]\r\nA=1\r\n");
+
+    ForgetConfigReadFailure();
+    WriteConfig("A", "2");
+    EXPECT_TRUE(ApplyConfigWrites());
+    EXPECT_EQ(ReadConfig("A"), "2");
+
+    std::filesystem::remove("Quarnet.ini");
+    ASSERT_EQ(mkfifo("Quarnet.ini", 0644), 0);
+    EXPECT_EQ(ReadProfileString(kSettingsFile, kSettingsSection, "A", 100), "");
+    EXPECT_EQ(ConfigReadFailure().error, WriteError::NotRegular);
 }
 
 TEST(WritersLockTest, AWriterThatCannotHaveTheLockFailsAndChangesNothing) {

@@ -233,5 +233,18 @@ TEST(WriteFailureText, NeverNamesACauseByItsNumberAlone) {
     EXPECT_GT(other.size(), prefix.size() + "），文件保持原有内容。"_gbk.str().size());
 }
 
+// A read that failed says that nothing was changed; a permission it lacked is
+// one to read, not to write. What is not a settings file is named as such.
+TEST(WriteFailureText, TellsAFailedReadAndWhatIsNoSettingsFile) {
+    EXPECT_EQ(DescribeReadFailure({WriteError::Read, EACCES}),
+              "设置未能从Quarnet.ini读取（没有读取该文件的权限），未作任何更改。"_gbk);
+    EXPECT_EQ(DescribeWriteFailure({WriteError::Replace, EACCES}),
+              "设置未能保存到Quarnet.ini（没有写入该文件夹或文件的权限），文件保持原有内容。"_gbk);
+    EXPECT_EQ(DescribeWriteFailure({WriteError::NotRegular, 0}),
+              "设置未能保存到Quarnet.ini（Quarnet.ini不是普通文件），文件保持原有内容。"_gbk);
+    EXPECT_EQ(DescribeReadFailure({WriteError::TooLarge, 0, 5000000}),
+              "设置未能从Quarnet.ini读取（Quarnet.ini过大：5000000字节），未作任何更改。"_gbk);
+}
+
 }  // namespace
 }  // namespace quarnet

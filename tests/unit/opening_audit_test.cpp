@@ -335,11 +335,14 @@ TEST(OpeningAudit, AnUnreadableFileIsToldWithTheReason) {
     EXPECT_EQ(SettingsReadFailure(), std::nullopt);
     std::filesystem::remove("Quarnet.ini");
     std::filesystem::create_directory("Quarnet.ini");
-    EXPECT_EQ(SettingsReadFailure(), std::generic_category().message(EISDIR));
+    const auto folder_failure = SettingsReadFailure();
+    ASSERT_TRUE(folder_failure.has_value());
+    EXPECT_EQ(folder_failure->systemError, EISDIR);
     std::filesystem::remove("Quarnet.ini");
     ASSERT_EQ(mkfifo("Quarnet.ini", 0600), 0);
-    EXPECT_EQ(SettingsReadFailure(), "it is not a regular file (a FIFO, device or socket)")
-        << "told without waiting for a writer";
+    const auto fifo_failure = SettingsReadFailure();
+    ASSERT_TRUE(fifo_failure.has_value()) << "told without waiting for a writer";
+    EXPECT_EQ(fifo_failure->error, WriteError::NotRegular);
 }
 
 OpeningAudit Printed() {

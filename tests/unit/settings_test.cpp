@@ -413,7 +413,8 @@ class Unprivileged {
 TEST_F(SettingsFileTest, ReadOnlyFolderKeepsOldFile) {
     const std::string old = "[Config]\r\nA=1\r\n";
     Put("Quarnet.ini", old);
-    ASSERT_EQ(::chmod("Quarnet.ini", 0644), 0);
+    // Writable itself, so that the folder is what refuses.
+    ASSERT_EQ(::chmod("Quarnet.ini", 0666), 0);
     ASSERT_EQ(::chmod(".", 0555), 0);
     WriteResult result;
     {

@@ -94,6 +94,57 @@ TEST_F(ProfileFileTest, WaitsForTheMonitoringSystemToLetGo) {
     EXPECT_EQ(FilesIn(dir.path()), 1);
 }
 
+// Held by a program that shares nothing, for a moment: a read waits for it as
+// a write does. Within one operator action (a wait scope) the waits of all
+// its reads and writes together stay within one allowance.
+TEST_F(ProfileFileTest, AReadWaitsForAHeldFileAndAnActionWaitsOneAllowanceInAll) {
+    Store("Quarnet.ini", kOriginal);
+    const auto holdAll = [] {
+        return CreateFileW(L"Quarnet.ini", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE held = holdAll();
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread release([held] {
+        Sleep(300);
+        CloseHandle(held);
+    });
+    std::string bytes;
+    const WriteResult read = ReadProfileFile(kFile, bytes);
+    release.join();
+    EXPECT_TRUE(read) << read.systemError;
+    EXPECT_EQ(bytes, kOriginal);
+
+    held = holdAll();
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const ULONGLONG start = GetTickCount64();
+    {
+        ProfileWaitScope action;
+        for (int i = 0; i < 3; ++i) {
+            const WriteResult failed = ReadProfileFile(kFile, bytes);
+            EXPECT_EQ(failed.error, WriteError::Read);
+            EXPECT_EQ(failed.systemError, ERROR_SHARING_VIOLATION);
+        }
+        EXPECT_EQ(WriteProfileString(kFile, "Config", "A", "2").error, WriteError::Read);
+    }
+    const ULONGLONG waited = GetTickCount64() - start;
+    CloseHandle(held);
+    EXPECT_GE(waited, 1500u);
+    EXPECT_LT(waited, 4000u);
+    EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
+}
+
+// A writer killed in the middle leaves its temporary file; the next one
+// removes it, and only files of that naming.
+TEST_F(ProfileFileTest, RemovesTheTemporaryFileOfAKilledWriter) {
+    Store("Quarnet.ini", kOriginal);
+    Store(".Quarnet.ini.12-34.tmp", "x");
+    Store(".Quarnet.ini.notes.tmp", "y");
+    ASSERT_TRUE(WriteProfileString(kFile, "Config", "A", "2"));
+    EXPECT_FALSE(fs::exists(".Quarnet.ini.12-34.tmp"));
+    EXPECT_TRUE(fs::exists(".Quarnet.ini.notes.tmp"));
+}
+
 TEST_F(ProfileFileTest, GivesUpOnAFileHeldOpenAndKeepsItsContent) {
     Store("Quarnet.ini", kOriginal);
     HANDLE monitor = OpenAsMonitor();

@@ -43,5 +43,14 @@ TEST(WriteFailureTest, NamesTheCauseOfEachWindowsError) {
     EXPECT_GT(other.size(), prefix.size() + "），文件保持原有内容。"_gbk.str().size());
 }
 
+// A read that failed says that nothing was changed; a permission it lacked is
+// one to read, not to write.
+TEST(WriteFailureTest, TellsAFailedReadInItsOwnSentence) {
+    EXPECT_EQ(DescribeReadFailure({WriteError::Read, static_cast<int>(ERROR_SHARING_VIOLATION)}),
+              "设置未能从Quarnet.ini读取（文件正被其他程序占用），未作任何更改。"_gbk);
+    EXPECT_EQ(DescribeReadFailure({WriteError::Read, static_cast<int>(ERROR_ACCESS_DENIED)}),
+              "设置未能从Quarnet.ini读取（没有读取该文件的权限），未作任何更改。"_gbk);
+}
+
 }  // namespace
 }  // namespace quarnet

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Settings files that are not one, or that we may not read or write: get, set
+# and the opening of every region, each in a fresh folder with a time limit.
+# For each: the exit status and message, the file (or device) as it was, no
+# temporary file left beside it.
+#   bad_file_test.sh PATH-TO-quarnet-cli
+set -u
+source "$(dirname "$0")/check.sh"
+cli=$(realpath "$1")
+work=$(mktemp -d "${TMPDIR:-/tmp}/quarnet-badfile.XXXXXX")
+# Only this shell cleans up: a background job that a signal ends between its
+# fork and its exec would otherwise run the trap and take the folder along.
+trap '[ "$BASHPID" = "$$" ] && rm -rf "$work"' EXIT
+chmod 755 "$work"
+export LC_ALL=C.UTF-8
+limit=10  # seconds; a hang shows as exit status 124
+other_uid=12345
+skip() { echo "SKIP $1"; }
+
+# Runs the CLI as a user who is not root, where permissions are to count.
+as_user() {
+  if [ "$(id -u)" = 0 ]; then
+    setpriv --reuid=$other_uid --regid=$other_uid --clear-groups -- "$@"
+  else
+    "$@"
+  fi
+}
+run() { timeout "$limit" "$@"; }
+out=$work/out
+err=$work/err
+
+# What must not change: type, mode, owner, size and bytes of the file or of
+# what its links lead to (devices and FIFOs are never read), and the folder's
+# entries.
+snapshot() {
+  ls -la --time-style=+ . | sed 1d | awk '{$2=""; print}'
+  if [ -f Quarnet.ini ] && [ -r Quarnet.ini ]; then md5sum < Quarnet.ini; fi
+}
+
+fresh() {
+  mkdir "$work/$1" && cd "$work/$1" || exit 1
+  printf 'open qingyuan\nclose\nopen foshan\nclose\nopen zhangjiakou\nclose\nopen jinhua\nclose\n' \
+    > "$work/$1.replay"
+}
+
+read_failure() { echo "message: 设置未能从Quarnet.ini读取（$1），未作任何更改。"; }
+not_regular="it is not a regular file (a FIFO, device or socket)"
+
+# A file that cannot be read: get and set fail with the reason; every opening
+# shows the failure once, writes nothing, and the file stays as it was.
+#   unreadable NAME CLI-REASON DIALOG-REASON [RUNNER]
+unreadable() {
+  local name=$1 reason=$2 dialog=$3 runner=${4:-}
+  local before; before=$(snapshot)
+  $runner timeout "$limit" "$cli" get StationName > "$out" 2> "$err"
+  check "$name: get exits 1" "1 " "$? $(cat "$out")"
+  check "$name: get says why" "quarnet-cli: cannot read ./Quarnet.ini: $reason" "$(cat "$err")"
+  $runner timeout "$limit" "$cli" set StationName x > "$out" 2> "$err"
+  check "$name: set exits 1" 1 $?
+  check "$name: set says why" \
+    "quarnet-cli: cannot write ./Quarnet.ini: $reason; the file keeps its earlier content" "$(cat "$err")"
+  $runner timeout "$limit" "$cli" replay "$work/$name.replay" > "$out" 2> "$err"
+  check "$name: the openings play to the end" 0 $?
+  check "$name: each opening tells the failure once" 4 "$(grep -c "^$(read_failure "$dialog")\$" "$out")"
+  check "$name: and no failed write after it" 0 "$(grep -c '设置未能保存' "$out")"
+  check "$name: nothing changed, no temporary file" "$before" "$(snapshot)"
+}
+
+fresh fifo
+mkfifo Quarnet.ini
+unreadable fifo "$not_regular" "Quarnet.ini不是普通文件"
+
+fresh device
+if mknod mynull c 1 3 2>/dev/null; then
+  ln -s mynull Quarnet.ini
+  unreadable device "$not_regular" "Quarnet.ini不是普通文件"
+  check "device: still a character device" "character special file" "$(stat -c %F mynull)"
+else
+  skip "device: cannot create one here"
+fi
+
+fresh zero
+ln -s /dev/zero Quarnet.ini
+unreadable zero "$not_regular" "Quarnet.ini不是普通文件"
+
+fresh folder
+mkdir Quarnet.ini
+unreadable folder "Is a directory" "Quarnet.ini是一个文件夹"
+
+fresh loop
+ln -s loop-b Quarnet.ini && ln -s Quarnet.ini loop-b
+unreadable loop "Too many levels of symbolic links" "Quarnet.ini的符号链接层数过多或成环"
+
+fresh large
+{ printf '[Config]\r\nStationName=a\r\n'; head -c 5000000 /dev/zero | tr '\0' ';'; } > Quarnet.ini
+size=$(stat -c %s Quarnet.ini)
+unreadable large "it is too large for a settings file ($size bytes, at most 4194304)" \
+  "Quarnet.ini过大：${size}字节"
+
+fresh mode000
+printf '[Config]\r\nStationName=a\r\n' > Quarnet.ini
+chmod 000 Quarnet.ini
+if [ "$(id -u)" = 0 ]; then chown $other_uid:$other_uid . Quarnet.ini; fi
+if [ "$(id -u)" != 0 ] || setpriv --reuid=$other_uid --regid=$other_uid --clear-groups true; then
+  unreadable mode000 "Permission denied" "没有读取该文件的权限" as_user
+else
+  skip "mode000: cannot run as another user"
+fi
+
+# Read-only: read as ever, written by nobody; the platform refuses it too.
+fresh readonly
+printf '[Config]\r\nStationName=a\r\n' > Quarnet.ini
+chmod 444 Quarnet.ini
+if [ "$(id -u)" = 0 ]; then chown $other_uid:$other_uid . Quarnet.ini; fi
+before=$(snapshot)
+as_user timeout "$limit" "$cli" get StationName > "$out" 2> "$err"
+check "readonly: get reads it" "0 a" "$? $(cat "$out")"
+as_user timeout "$limit" "$cli" set StationName x > "$out" 2> "$err"
+check "readonly: set exits 1" 1 $?
+check "readonly: set says why" \
+  "quarnet-cli: cannot write ./Quarnet.ini: Permission denied; the file keeps its earlier content" \
+  "$(cat "$err")"
+as_user timeout "$limit" "$cli" replay "$work/readonly.replay" > "$out" 2> "$err"
+check "readonly: each opening tells the refused write once" 4 \
+  "$(grep -c '^message: 设置未能保存到Quarnet.ini（没有写入该文件夹或文件的权限），文件保持原有内容。$' "$out")"
+check "readonly: nothing changed, no temporary file" "$before" "$(snapshot)"
+
+# Root writing a user's file: it stays the user's, with its mode.
+fresh owner
+printf '[Config]\r\nStationName=a\r\n' > Quarnet.ini
+chmod 640 Quarnet.ini
+if chown $other_uid:$other_uid Quarnet.ini 2>/dev/null; then
+  run "$cli" set StationName b; check "owner: set exits 0" 0 $?
+  check "owner: owner, group and mode kept" "$other_uid $other_uid 640" "$(stat -c '%u %g %a' Quarnet.ini)"
+  check "owner: the owner reads the new value" "b" "$(as_user timeout "$limit" "$cli" get StationName)"
+  check "owner: no temporary file" "Quarnet.ini" "$(ls -A)"
+else
+  skip "owner: cannot give a file away"
+fi
+
+# The platform's functions end a value at a NUL.
+fresh nul
+printf '[Config]\r\nStationName=ab\0cd\r\n' > Quarnet.ini
+check "nul: get ends the value there" "ab" "$(run "$cli" get StationName)"
+printf 'open qingyuan\nshow 1002\nclose\n' > "$work/nul.replay"
+run "$cli" replay "$work/nul.replay" > "$out"
+check "nul: the dialog shows the value up to it" "text 1002: ab" "$(grep '^text' "$out")"
+
+# A writer killed with SIGKILL leaves its temporary file; the next one
+# removes it under the writers' lock.
+fresh stale
+printf '[Config]\r\nStationName=a\r\n' > Quarnet.ini
+printf 'x' > .Quarnet.ini.AbC123.tmp && printf 'y' > .Quarnet.ini.backup
+run "$cli" set StationName b; check "stale: set exits 0" 0 $?
+check "stale: only our own naming is removed" ".Quarnet.ini.backup Quarnet.ini" "$(ls -A | tr '\n' ' ' | sed 's/ $//')"
+
+# Ended by a signal in the middle of writing a large file: no temporary file.
+# The kills are spread over the write so that some land while the temporary
+# file exists; each is looked for before the next writer could remove it.
+# A background job starts with SIGINT ignored, hence the default restored.
+fresh signal
+{ printf '[Config]\r\n'; for i in $(seq 1 8000); do printf 'K%d=%0400d\r\n' "$i" 0; done; } > Quarnet.ini
+for sig in INT TERM HUP; do
+  left=
+  for delay in $(seq 0.004 0.002 0.040); do
+    env --default-signal=INT,TERM,HUP "$cli" set StationName "$sig$delay" & pid=$!
+    sleep "$delay"; kill -s "$sig" "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+    [ "$(ls -A)" = Quarnet.ini ] || { left+=" $(ls -A | tr '\n' ' ')"; rm -f .Quarnet.ini.*; }
+  done
+  check "signal $sig: no temporary file" "" "$left"
+done
+
+echo "$((checks - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]
