@@ -149,6 +149,12 @@ int Set(const std::vector<std::string>& args) {
         return kFailure;
     }
     const WriteResult result = WriteConfig(args[0], *value);
+    if (!result && !KeepsEarlierContent(result)) {
+        std::cerr << "quarnet-cli: ./Quarnet.ini holds the new value, but the system did not "
+                     "confirm that it is on disk: "
+                  << FileReason(result) << '\n';
+        return kFailure;
+    }
     if (!result) {
         std::cerr << "quarnet-cli: cannot write ./Quarnet.ini: " << FileReason(result)
                   << "; the file keeps its earlier content\n";

@@ -8,9 +8,10 @@ ActionWrites::ActionWrites() {
     if (!CollectingConfigWrites()) collecting_.emplace(batch_);
 }
 
-// Every action has settled by now; this is for writes made outside one.
+// Every action has settled by now; this is for writes made outside one,
+// when no dialog is left to tell of a failure.
 ActionWrites::~ActionWrites() {
-    ApplyConfigWrites();
+    static_cast<void>(ApplyConfigWrites());
     ForgetConfigReadFailure();
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/Dialog.h"
 #include "settings/Profile.h"
+#include "settings/WriteFailure.h"
 
 namespace quarnet {
 
@@ -69,13 +70,5 @@ bool MatchesPattern(const std::string& text, const std::string& pattern);
 // WriteConfig, with a failure reported to the operator (see ReportWrite);
 // while writes are collected, when their batch is applied.
 void WriteField(CFieldDialog& dialog, std::string key, std::string value);
-
-// The operator's text for a failed write: that the settings were not saved,
-// and why.
-std::string DescribeWriteFailure(const WriteResult& result);
-
-// The operator's text for a failed read: that the settings could not be read
-// and nothing was changed, and why.
-std::string DescribeReadFailure(const WriteResult& failure);
 
 }  // namespace quarnet

@@ -77,7 +77,9 @@ ConfigBatch::KeyWrite* ConfigBatch::Find(std::string_view key) {
 
 std::string ConfigBatch::CurrentBytes() const {
     std::string bytes;
-    ReadProfileFile(path_, bytes);
+    // Unreadable, it shows as empty: the reads of the action noted the failure
+    // already, and it spoils the batch (ReadFailure).
+    static_cast<void>(ReadProfileFile(path_, bytes));
     return bytes;
 }
 

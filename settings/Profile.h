@@ -25,12 +25,34 @@ enum class WriteError {
     TooLarge,    // the file is larger than kMaxProfileFileBytes
 };
 
+// Why a read or write failed, in terms that are the same on every system:
+// what the operator is told (settings/WriteFailure.h).
+enum class WriteCause {
+    None,
+    InvalidKey,
+    NotRegular,
+    TooLarge,
+    NoPermission,
+    DiskFull,
+    IsFolder,
+    InUse,  // another program holds the file, or the writers' lock
+    LinkLoop,
+    NoFolder,
+    PathTooLong,
+    DiskError,
+    TooManyFiles,
+    Other,  // named by the system's number and words
+};
+
 // The outcome of reading or writing a settings file.
-struct WriteResult {
+struct [[nodiscard]] WriteResult {
     WriteError error = WriteError::None;
     int systemError = 0;  // errno (GetLastError on Windows) where one applies
     long long size = 0;   // TooLarge: the file's size in bytes
     explicit operator bool() const { return error == WriteError::None; }
+    // The cause, the system error classified by the store's file for this
+    // system (WriteCause_posix.cpp, WriteCause_win32.cpp).
+    WriteCause Cause() const;
 };
 
 // The largest settings file read or written: the real one holds about 2 KB,

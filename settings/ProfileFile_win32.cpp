@@ -3,9 +3,12 @@
 #include <string>
 #include <utility>
 
-#include "platform/win32/Win32.h"
-#include "platform/win32/Win32Errors.h"
 #include "settings/Profile.h"
+#include "settings/Win32Errors.h"
+
+// <windows.h> would rename the store's own WriteProfileString to its A or W
+// form; this file calls the system's W functions by name.
+#undef WriteProfileString
 
 namespace quarnet {
 namespace {

@@ -302,7 +302,7 @@ Round KillWriterAfter(int first, long delayUs) {
 long MicrosecondsPerWrite() {
     TempFolder scratch;
     const long start = NowUs();
-    for (int i = 1; i <= 10; ++i) WriteConfig(KeyOf(i), ValueOf(i));
+    for (int i = 1; i <= 10; ++i) EXPECT_TRUE(WriteConfig(KeyOf(i), ValueOf(i)));
     return (NowUs() - start) / 10;
 }
 

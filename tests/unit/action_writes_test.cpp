@@ -184,10 +184,10 @@ TEST(ConfigBatchTest, ADryRunListsItsChangesAndWritesNothing) {
     ConfigBatch batch(ConfigBatch::Mode::DryRun);
     {
         ConfigBatchScope scope(batch);
-        WriteConfig("A", "1");
-        WriteConfig("b", "3");
-        WriteConfig("C", "");
-        WriteConfig("B", "4");
+        EXPECT_TRUE(WriteConfig("A", "1"));
+        EXPECT_TRUE(WriteConfig("b", "3"));
+        EXPECT_TRUE(WriteConfig("C", ""));
+        EXPECT_TRUE(WriteConfig("B", "4"));
         EXPECT_EQ(ReadConfig("B"), "4");
         EXPECT_TRUE(ApplyConfigWrites());
     }
@@ -218,7 +218,7 @@ TEST(ConfigBatchTest, GivesTheBytesOfTheWritesMadeInTurn) {
         ConfigBatch batch;
         std::string inTurn = start;
         for (const auto& [key, value] : writes) {
-            batch.Write(key, value);
+            EXPECT_TRUE(batch.Write(key, value));
             inTurn = ProfileWrite(inTurn, kSettingsSection, key, StorableValue(value));
         }
         EXPECT_EQ(batch.EditedBytes(start), inTurn) << start;
@@ -237,14 +237,14 @@ TEST(ConfigBatchTest, AFailedReadSpoilsTheWritesOfItsAction) {
     EXPECT_EQ(ReadConfig("A"), "");
     std::filesystem::remove("Quarnet.ini");
     std::ofstream("Quarnet.ini", std::ios::binary) << "[Config]\r\nA=1\r\n";
-    WriteConfig("A", "");
+    EXPECT_TRUE(WriteConfig("A", ""));  // collected
     const WriteResult spoiled = ApplyConfigWrites();
     EXPECT_EQ(spoiled.error, WriteError::Read);
     EXPECT_EQ(spoiled.systemError, EISDIR);
     EXPECT_EQ(Slurp("Quarnet.ini"), "[Config]\r\nA=1\r\n");
 
     ForgetConfigReadFailure();
-    WriteConfig("A", "2");
+    EXPECT_TRUE(WriteConfig("A", "2"));
     EXPECT_TRUE(ApplyConfigWrites());
     EXPECT_EQ(ReadConfig("A"), "2");
 

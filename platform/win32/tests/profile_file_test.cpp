@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/win32/Win32.h"
-#include "platform/win32/Win32Errors.h"
+#include "settings/Win32Errors.h"
 #include "platform/win32/tests/TempDir.h"
 #include "settings/Profile.h"
 
@@ -182,11 +182,11 @@ TEST_F(ProfileFileTest, AWriterGivesUpWhileAnotherHoldsTheLock) {
     Store("Quarnet.ini", kOriginal);
     std::promise<void> inside, release;
     std::thread holder([&] {
-        EditProfileFile(kFile, [&](std::string_view file) {
+        EXPECT_TRUE(EditProfileFile(kFile, [&](std::string_view file) {
             inside.set_value();
             release.get_future().wait();
             return std::string(file);
-        });
+        }));
     });
     inside.get_future().wait();
     const WriteResult result = WriteProfileString(".\\QUARNET.INI", "Config", "A", "2");

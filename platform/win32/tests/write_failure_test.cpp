@@ -7,7 +7,7 @@
 #include "fields/FieldRegistry.h"
 #include "platform/GbkLiteral.h"
 #include "platform/win32/Win32.h"
-#include "platform/win32/Win32Errors.h"
+#include "settings/Win32Errors.h"
 
 namespace quarnet {
 namespace {

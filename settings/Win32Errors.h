@@ -1,7 +1,7 @@
 // Win32 error codes that the MinGW-w64 headers lack.
 #pragma once
 
-#include "platform/win32/Win32.h"
+#include <windows.h>
 
 namespace quarnet {
 

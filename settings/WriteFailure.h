@@ -1,0 +1,30 @@
+// What the operator is told about a settings file that could not be read or
+// written: one table of texts (GBK) for the dialogs and quarnet-cli alike.
+#pragma once
+
+#include <string>
+
+#include "settings/Profile.h"
+
+namespace quarnet {
+
+// The operator's text for a failed write: that the settings were not saved
+// (or, when only their flush to disk failed, saved but unconfirmed), and why.
+std::string DescribeWriteFailure(const WriteResult& result);
+
+// The operator's text for a failed read: that the settings could not be read
+// and nothing was changed, and why.
+std::string DescribeReadFailure(const WriteResult& failure);
+
+// Whether the file still holds what it held before the failed write: false
+// only when the new content is in place but was not confirmed on disk.
+bool KeepsEarlierContent(const WriteResult& result);
+
+// Implemented once per system, beside the store's file access.
+// The cause of a system error code (errno, GetLastError).
+WriteCause SystemCause(int systemError);
+// The system's own description of the code, GBK, so that no failure is a
+// bare number.
+std::string SystemWords(int systemError);
+
+}  // namespace quarnet
