@@ -8,7 +8,7 @@
 namespace quarnet {
 
 class CWinApp {
-public:
+  public:
     virtual ~CWinApp() = default;
     // Runs once at start; returning false ends the process.
     virtual bool InitInstance() { return true; }
@@ -19,7 +19,7 @@ public:
 
     CDialogEx* m_pMainWnd = nullptr;
 
-private:
+  private:
     std::string registryKey_;
 };
 

@@ -5,7 +5,9 @@
 namespace quarnet {
 namespace {
 
-CalendarDate FromTm(const std::tm& tm) { return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}; }
+CalendarDate FromTm(const std::tm& tm) {
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
 
 }  // namespace
 

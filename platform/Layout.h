@@ -25,10 +25,10 @@ inline constexpr std::uint32_t kEditAutoHScroll = 0x0080;
 inline constexpr std::uint32_t kEditWantReturn = 0x1000;
 inline constexpr std::uint32_t kEditNumber = 0x2000;
 
-inline constexpr std::uint32_t kButton = kChild | kVisible | kTabStop;            // 0x50010000
-inline constexpr std::uint32_t kLabel = kChild | kVisible | kGroup;               // 0x50020000
+inline constexpr std::uint32_t kButton = kChild | kVisible | kTabStop;  // 0x50010000
+inline constexpr std::uint32_t kLabel = kChild | kVisible | kGroup;     // 0x50020000
 inline constexpr std::uint32_t kEdit = kChild | kVisible | kBorder | kTabStop | kEditAutoHScroll;
-inline constexpr std::uint32_t kDigitsEdit = kEdit | kEditNumber;                 // 0x50812080
+inline constexpr std::uint32_t kDigitsEdit = kEdit | kEditNumber;  // 0x50812080
 inline constexpr std::uint32_t kMaskedMultiLineEdit =
     kChild | kVisible | kBorder | kTabStop | kEditMultiLine | kEditPassword | kEditWantReturn;
 inline constexpr std::uint32_t kDatePicker = kChild | kVisible | kTabStop;
@@ -61,24 +61,34 @@ struct ControlDef {
 struct DialogResource {
     int id;
     GbkLiteral caption;
-    short cx, cy;         // dialog units
+    short cx, cy;  // dialog units
     const char* font;
     int pointSize;
     std::uint32_t style;
     std::span<const ControlDef> controls;  // in tab order
-    int icon = 0;  // the icon resource the window shows, 0 for the system's
+    int icon = 0;                          // the icon resource the window shows, 0 for the system's
 };
 
 // The control with that ID in the resource, or nullptr.
 const ControlDef* FindControl(const DialogResource& res, int id);
 
-inline bool IsTabStop(const ControlDef& c) { return (c.style & style::kTabStop) != 0; }
-inline bool IsEdit(const ControlDef& c) { return c.kind == ControlKind::Edit; }
-inline bool IsDigitsOnly(const ControlDef& c) { return IsEdit(c) && (c.style & style::kEditNumber); }
+inline bool IsTabStop(const ControlDef& c) {
+    return (c.style & style::kTabStop) != 0;
+}
+inline bool IsEdit(const ControlDef& c) {
+    return c.kind == ControlKind::Edit;
+}
+inline bool IsDigitsOnly(const ControlDef& c) {
+    return IsEdit(c) && (c.style & style::kEditNumber);
+}
 inline bool IsMultiLine(const ControlDef& c) {
     return IsEdit(c) && (c.style & style::kEditMultiLine);
 }
-inline bool IsMasked(const ControlDef& c) { return IsEdit(c) && (c.style & style::kEditPassword); }
-inline bool IsResizable(const DialogResource& r) { return (r.style & style::kThickFrame) != 0; }
+inline bool IsMasked(const ControlDef& c) {
+    return IsEdit(c) && (c.style & style::kEditPassword);
+}
+inline bool IsResizable(const DialogResource& r) {
+    return (r.style & style::kThickFrame) != 0;
+}
 
 }  // namespace quarnet

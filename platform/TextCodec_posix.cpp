@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kGbk = "CP936";
 
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
     }
@@ -43,11 +43,13 @@ public:
         return true;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 
-bool Refuse(std::string&) { return false; }
+bool Refuse(std::string&) {
+    return false;
+}
 
 std::string ReplacementIn(const char* encoding) {
     if (std::string(encoding) == "UTF-8") return "\xEF\xBF\xBD";

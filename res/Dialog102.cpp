@@ -14,7 +14,7 @@ constexpr ControlDef kMainControls[] = {
 };
 
 constexpr DialogResource kDialog102{
-    IDD_QUARNET_DIALOG, "Quarnet配置工具"_gbk, 385, 250, "MS Shell Dlg", 8,
-    style::kMainDialog, kMainControls, IDR_MAINFRAME};
+    IDD_QUARNET_DIALOG, "Quarnet配置工具"_gbk, 385,          250, "MS Shell Dlg", 8,
+    style::kMainDialog, kMainControls,         IDR_MAINFRAME};
 
 }  // namespace quarnet

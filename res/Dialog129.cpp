@@ -68,8 +68,13 @@ constexpr ControlDef kFoshanControls[] = {
     {ControlKind::Label, kNoId, "（按国家标准）"_gbk, 220, 86, 57, 8, style::kLabel},
 };
 
-constexpr DialogResource kDialog129{
-    IDD_FS_SD,      "佛山、云浮、惠州环保设置"_gbk, 703, 344, "MS Shell Dlg", 8,
-    style::kRegionDialog, kFoshanControls};
+constexpr DialogResource kDialog129{IDD_FS_SD,
+                                    "佛山、云浮、惠州环保设置"_gbk,
+                                    703,
+                                    344,
+                                    "MS Shell Dlg",
+                                    8,
+                                    style::kRegionDialog,
+                                    kFoshanControls};
 
 }  // namespace quarnet

@@ -37,7 +37,7 @@ constexpr ControlDef kJinhuaControls[] = {
 };
 
 constexpr DialogResource kDialog130{
-    IDD_ZJ_JH, "浙江金华设置"_gbk, 635, 340, "MS Shell Dlg", 8, style::kRegionDialog,
+    IDD_ZJ_JH,      "浙江金华设置"_gbk, 635, 340, "MS Shell Dlg", 8, style::kRegionDialog,
     kJinhuaControls};
 
 }  // namespace quarnet

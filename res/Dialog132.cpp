@@ -81,7 +81,7 @@ constexpr ControlDef kZhangjiakouControls[] = {
 };
 
 constexpr DialogResource kDialog132{
-    IDD_HB_ZJK,           "张家口设置"_gbk,        759, 407, "MS Shell Dlg", 8,
+    IDD_HB_ZJK,           "张家口设置"_gbk,    759, 407, "MS Shell Dlg", 8,
     style::kRegionDialog, kZhangjiakouControls};
 
 }  // namespace quarnet

@@ -47,7 +47,7 @@ constexpr ControlDef kQingyuanControls[] = {
 };
 
 constexpr DialogResource kDialog133{
-    IDD_GDQY, "清远环保设置"_gbk, 635, 286, "MS Shell Dlg", 8, style::kRegionDialog,
+    IDD_GDQY,         "清远环保设置"_gbk, 635, 286, "MS Shell Dlg", 8, style::kRegionDialog,
     kQingyuanControls};
 
 }  // namespace quarnet

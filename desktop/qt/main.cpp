@@ -12,10 +12,10 @@
 
 #include "QuarnetVersion.h"
 #include "app/QuarnetApp.h"
+#include "desktop/qt/ScreenshotTour.h"
 #include "platform/qt/AppIcon.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtReplay.h"
-#include "desktop/qt/ScreenshotTour.h"
 
 namespace quarnet {
 namespace {

@@ -11,8 +11,8 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuarnetVersion.h"

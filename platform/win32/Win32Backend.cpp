@@ -50,9 +50,9 @@ void CaretToEnd(HWND edit) {
 
 // Shared, so never destroyed; none in a program without the icon resource.
 LPARAM ApplicationIcon(int icon, int widthMetric, int heightMetric) {
-    return reinterpret_cast<LPARAM>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(icon), IMAGE_ICON,
-                   GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), LR_SHARED));
+    return reinterpret_cast<LPARAM>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(icon),
+                                               IMAGE_ICON, GetSystemMetrics(widthMetric),
+                                               GetSystemMetrics(heightMetric), LR_SHARED));
 }
 
 SYSTEMTIME SystemTimeOf(const CalendarDate& date) {
@@ -335,7 +335,8 @@ void Win32Window::SubclassControls() {
 
 void Win32Window::SetIcons() {
     if (resource_.icon == 0) return;
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, ApplicationIcon(resource_.icon, SM_CXICON, SM_CYICON));
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
+                 ApplicationIcon(resource_.icon, SM_CXICON, SM_CYICON));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
                  ApplicationIcon(resource_.icon, SM_CXSMICON, SM_CYSMICON));
 }

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/Calendar.h"
-#include "platform/Replay.h"
 #include "platform/PickerFormat.h"
+#include "platform/Replay.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/MultiLineEdit.h"

@@ -9,10 +9,10 @@
 #include <set>
 
 #include "app/QuarnetApp.h"
+#include "desktop/qt/ScreenshotTour.h"
 #include "platform/qt/AppIcon.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtBackend.h"
-#include "desktop/qt/ScreenshotTour.h"
 #include "res/Resource.h"
 #include "tests/unit/TempFolder.h"
 

@@ -11,7 +11,7 @@
 namespace quarnet {
 
 class TempFolder {
-public:
+  public:
     TempFolder() : previous_(std::filesystem::current_path()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "quarnet-test.XXXXXX");
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -30,7 +30,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
 };

@@ -214,8 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"201901011", kEstDate, false},
                       PatternCase{"20190101a", kEstDate, false},
                       PatternCase{"２０１９"_gbk, kEstDate, false},  // full-width digits are not \d
-                      PatternCase{"12", "1|12", true},         // a later alternative may cover all
-                      PatternCase{"ab", "[a-z]", false},       // a prefix match does not count
+                      PatternCase{"12", "1|12", true},    // a later alternative may cover all
+                      PatternCase{"ab", "[a-z]", false},  // a prefix match does not count
                       PatternCase{"AB", "ab", false}));
 
 }  // namespace
@@ -228,7 +228,8 @@ TEST(WriteFailureText, NeverNamesACauseByItsNumberAlone) {
     const std::string loop = DescribeWriteFailure({WriteError::Read, ELOOP});
     EXPECT_NE(loop.find("符号链接"_gbk.c_str()), std::string::npos);
     const std::string other = DescribeWriteFailure({WriteError::Replace, EXDEV});
-    const std::string prefix = "设置未能保存到Quarnet.ini（系统错误 "_gbk + std::to_string(EXDEV) + "："_gbk;
+    const std::string prefix =
+        "设置未能保存到Quarnet.ini（系统错误 "_gbk + std::to_string(EXDEV) + "："_gbk;
     EXPECT_EQ(other.substr(0, prefix.size()), prefix);
     EXPECT_GT(other.size(), prefix.size() + "），文件保持原有内容。"_gbk.str().size());
 }

@@ -281,14 +281,15 @@ INSTANTIATE_TEST_SUITE_P(
         // whose own ten fields are still empty.
         AuditCase{
             "filled_for_qingyuan", "qingyuan", "qingyuan", {{"StationName", kName60}}, {}, {}, {}},
-        AuditCase{"filled_for_qingyuan_opened_in_foshan",
-                  "foshan",
-                  "qingyuan",
-                  {{"StationName", kName60}},
-                  {"油站名称长度超出"_gbk, "城市区划编码长度不对"_gbk, "乡镇街区划编码长度不对"_gbk},
-                  {{"StationName", kName60, ""}},
-                  {"CityCode", "StationName", "Company", "JYJNum", "JYQNum", "Scale", "OwnerType",
-                   "Manufacturer", "OperateStaff", "TownCode", "YWSJHM"}},
+        AuditCase{
+            "filled_for_qingyuan_opened_in_foshan",
+            "foshan",
+            "qingyuan",
+            {{"StationName", kName60}},
+            {"油站名称长度超出"_gbk, "城市区划编码长度不对"_gbk, "乡镇街区划编码长度不对"_gbk},
+            {{"StationName", kName60, ""}},
+            {"CityCode", "StationName", "Company", "JYJNum", "JYQNum", "Scale", "OwnerType",
+             "Manufacturer", "OperateStaff", "TownCode", "YWSJHM"}},
         AuditCase{"filled_for_qingyuan_opened_in_jinhua",
                   "jinhua",
                   "qingyuan",
@@ -312,7 +313,8 @@ TEST(OpeningAudit, NamesEachFieldByTheLabelBesideIt) {
          {{"YWSJHM", "运维负责人手机号码"_gbk},
           {"Manufacturer", "在线系统供应商"_gbk},
           {"TownCode", "所属乡镇街区划编码"_gbk}}},
-        {"zhangjiakou", {{"jd", "经度"_gbk}, {"jyzdz", "加油站地址(行政区)"_gbk}, {"clsj", "成立时间"_gbk}}},
+        {"zhangjiakou",
+         {{"jd", "经度"_gbk}, {"jyzdz", "加油站地址(行政区)"_gbk}, {"clsj", "成立时间"_gbk}}},
         {"jinhua", {{"appid", "appid"}, {"token", "token"}, {"legal", "法人"_gbk}}},
     };
     for (const auto& [region, labels] : expected) {

@@ -17,12 +17,14 @@ TEST(EstablishmentDate, AcceptsOnlyWholeEightDigitCalendarDays) {
         bool valid;
     };
     const Case cases[] = {
-        {"20190101", true},      {"00010101", true},   {"99991231", true},   {"20000229", true},
-        {"16000229", true},      {"20200229", true},   {"20190228", true},   {"20190430", true},
-        {"20191231", true},      {"20190229", false},  {"19000229", false},  {"00000101", false},
-        {"20191301", false},     {"20190001", false},  {"20190100", false},  {"20190431", false},
-        {"20190132", false},     {"", false},          {"2019010", false},   {"201901011", false},
-        {"2019-1-1", false},     {" 20190101", false}, {"20190101 ", false}, {"2019O101", false},
+        {"20190101", true},          {"00010101", true},   {"99991231", true},
+        {"20000229", true},          {"16000229", true},   {"20200229", true},
+        {"20190228", true},          {"20190430", true},   {"20191231", true},
+        {"20190229", false},         {"19000229", false},  {"00000101", false},
+        {"20191301", false},         {"20190001", false},  {"20190100", false},
+        {"20190431", false},         {"20190132", false},  {"", false},
+        {"2019010", false},          {"201901011", false}, {"2019-1-1", false},
+        {" 20190101", false},        {"20190101 ", false}, {"2019O101", false},
         {"２０１９0101"_gbk, false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsEstablishmentDate(c.text), c.valid) << c.text;

@@ -41,8 +41,8 @@ constexpr ControlDef kControls[] = {
     {ControlKind::PushButton, kButton, "按钮"_gbk, 60, 80, 40, 14, style::kButton},
 };
 
-constexpr DialogResource kTestDialog{
-    900, "测试"_gbk, 200, 100, "MS Shell Dlg", 8, style::kRegionDialog, kControls};
+constexpr DialogResource kTestDialog{900, "测试"_gbk,           200,      100, "MS Shell Dlg",
+                                     8,   style::kRegionDialog, kControls};
 
 // Records every notification as "change 101 TEXT", "killfocus 101",
 // "date 104 TEXT" or "click 105", and lets a test react to it.

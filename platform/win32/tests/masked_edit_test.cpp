@@ -31,8 +31,8 @@ constexpr ControlDef kControls[] = {
      style::kMaskedMultiLineEdit & ~style::kEditPassword},
 };
 
-constexpr DialogResource kTestDialog{
-    901, "测试"_gbk, 150, 130, "MS Shell Dlg", 8, style::kRegionDialog, kControls};
+constexpr DialogResource kTestDialog{901, "测试"_gbk,           150,      130, "MS Shell Dlg",
+                                     8,   style::kRegionDialog, kControls};
 
 // Records the token's text at each of its edit changes.
 class TokenDialog : public CDialogEx {

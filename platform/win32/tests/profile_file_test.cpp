@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "platform/win32/Win32.h"
-#include "settings/Win32Errors.h"
 #include "platform/win32/tests/TempDir.h"
 #include "settings/Profile.h"
+#include "settings/Win32Errors.h"
 
 namespace quarnet {
 namespace {
