@@ -16,6 +16,8 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev)
 # Debian's clang with its sanitizer runtimes: the sanitizer build and the fuzzer.
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
+# The layout check: one version, as each lays some constructs out its own way.
+FORMAT_PACKAGES=(clang-format-14)
 QT_PACKAGES=(qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk xvfb xauth desktop-file-utils)
 # scripts/package: dependencies of the .deb (dpkg-shlibdeps, file) and its checks.
 PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils zip unzip)
