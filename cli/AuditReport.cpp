@@ -9,7 +9,8 @@
 namespace quarnet {
 namespace {
 
-// The tool's own words, UTF-8 whatever charset the narrow literals get.
+// The tool's own words for the terminal, in UTF-8: u8 literals, as a plain
+// Chinese literal is a GBK text of the system ("..."_gbk).
 std::string Words(const char8_t* utf8) {
     return reinterpret_cast<const char*>(utf8);
 }

@@ -19,8 +19,8 @@ ActionWrites::~ActionWrites() {
 // a message box settled the part before it; the next action starts afresh,
 // with a new allowance of waiting for the file.
 void ActionWrites::Settle(CDialogEx* dialog) {
-    const WriteResult failedRead = ConfigReadFailure();
-    const bool pending = PendingConfigWrites() || !failedRead;
+    const WriteResult read = ConfigReadFailure();  // success unless a read failed
+    const bool pending = PendingConfigWrites() || !read;
     const WriteResult result = pending ? ApplyConfigWrites() : WriteResult{};
     if (!ActionInProgress()) {
         ForgetConfigReadFailure();
@@ -28,10 +28,10 @@ void ActionWrites::Settle(CDialogEx* dialog) {
     }
     auto* fields = dynamic_cast<CFieldDialog*>(dialog);
     if (!pending || fields == nullptr) return;
-    if (failedRead) {
+    if (read) {
         fields->ReportWrite(result);
     } else {
-        fields->ReportRead(failedRead);
+        fields->ReportRead(read);
     }
 }
 

@@ -23,13 +23,6 @@ std::string ReadValue(std::string_view file, std::string_view key) {
     return ProfileRead(file, kSettingsSection, key, kConfigBufferSize);
 }
 
-bool SameKey(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-        return fold(x) == fold(y);
-    });
-}
-
 }  // namespace
 
 std::string ReadConfig(std::string key) {
@@ -70,8 +63,9 @@ WriteResult ConfigBatch::Write(std::string key, std::string value) {
 }
 
 ConfigBatch::KeyWrite* ConfigBatch::Find(std::string_view key) {
-    const auto it = std::find_if(writes_.begin(), writes_.end(),
-                                 [&](const KeyWrite& write) { return SameKey(write.key, key); });
+    const auto it = std::find_if(writes_.begin(), writes_.end(), [&](const KeyWrite& write) {
+        return SameProfileName(write.key, key);
+    });
     return it == writes_.end() ? nullptr : &*it;
 }
 

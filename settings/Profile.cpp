@@ -366,6 +366,10 @@ std::string ProfileWrite(std::string_view file, std::string_view section, std::s
     return WriteValue(file, 0, true, section, key, value);
 }
 
+bool SameProfileName(std::string_view a, std::string_view b) {
+    return NamesEqual(a, b, true);
+}
+
 bool IsValidProfileKey(std::string_view key) {
     if (key.empty() || key.front() == '[' || key.front() == ';') return false;
     if (IsBlank(key.front()) || IsBlank(key.back())) return false;

@@ -88,6 +88,10 @@ std::string ProfileWrite(std::string_view file, std::string_view section, std::s
 // '[' or ';', no blank (space, tab) at either end.
 bool IsValidProfileKey(std::string_view key);
 
+// Whether two section or key names (GBK) name the same entry, as a lookup in
+// the file matches them: ASCII letters without regard to case.
+bool SameProfileName(std::string_view a, std::string_view b);
+
 // Reads section/key of the file at `path`; empty when the file is missing or
 // cannot be read, and then the failure is told to the handler set by
 // SetFailedReadHandler, so that nothing is derived from that empty value.
