@@ -9,11 +9,14 @@ ensure_packages() {
   echo "Installing: ${missing[*]}"
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Another install (a second checkout's script) may hold the lock: wait for it.
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev)
+# nlohmann-json3-dev: the JSON that quarnet-cli prints (header-only, so the
+# Windows cross build takes it too).
+BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev)
 # Debian's clang with its sanitizer runtimes: the sanitizer build and the fuzzer.
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
 # The layout check: one version, as each lays some constructs out its own way.
@@ -21,4 +24,4 @@ FORMAT_PACKAGES=(clang-format-14)
 QT_PACKAGES=(qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk xvfb xauth desktop-file-utils)
 # scripts/package: dependencies of the .deb (dpkg-shlibdeps, file) and its checks.
 PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils zip unzip)
-WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth fonts-noto-cjk imagemagick)
+WINDOWS_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth fonts-noto-cjk imagemagick)
