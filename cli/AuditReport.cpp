@@ -1,6 +1,7 @@
 #include "cli/AuditReport.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -33,75 +34,53 @@ std::string Verdict(const OpeningAudit& audit) {
     return Words(u8"未就绪（") + reasons + Words(u8"）");
 }
 
-std::string Json(std::string_view utf8) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += {'\\', c};
-        } else if (byte < 0x20) {
-            out += {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
+using Json = nlohmann::ordered_json;
 
-// Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal joined
-// to a temporary string.
-std::string Json(const AuditField& field) {
-    std::string out = "\"key\":";
-    out += Json(field.key);
-    out += ",\"label\":";
-    out += Json(field.label);
+// What nlohmann writes, with the five control characters it escapes by a
+// letter (\b \f \n \r \t) escaped as \u00XX like the others, as the check
+// has always printed them: fleet tools compare the output byte for byte. In
+// JSON text a backslash only ever starts an escape, so the pairs are safe to
+// rewrite one by one.
+std::string Dumped(const Json& json) {
+    static constexpr std::string_view kLetters = "bfnrt";
+    static constexpr std::string_view kCodes[] = {"u0008", "u000c", "u000a", "u000d", "u0009"};
+    const std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] != '\\' || i + 1 == text.size()) continue;
+        const char escaped = text[++i];
+        const std::size_t letter = kLetters.find(escaped);
+        out += letter == std::string_view::npos ? std::string_view(&escaped, 1) : kCodes[letter];
+    }
     return out;
 }
 
-std::string Json(const AuditChange& change) {
-    std::string out = "{";
-    out += Json(change.field);
-    out += change.masked ? ",\"masked\":true" : ",\"masked\":false";
+Json Field(const AuditField& field) {
+    return {{"key", field.key}, {"label", field.label}};
+}
+
+Json Change(const AuditChange& change) {
+    Json out = Field(change.field);
+    out["masked"] = change.masked;
     if (!change.masked) {
-        out += ",\"before\":";
-        out += Json(change.before);
-        out += ",\"after\":";
-        out += Json(change.after);
+        out["before"] = change.before;
+        out["after"] = change.after;
     }
-    out += '}';
     return out;
 }
 
-std::string JsonObject(const AuditField& field) {
-    std::string out = "{";
-    out += Json(field);
-    out += '}';
-    return out;
-}
-
-template <class Items, class Render>
-std::string JsonArray(const Items& items, Render render) {
-    std::string out = "[";
-    for (const auto& item : items) {
-        if (out.size() > 1) out += ',';
-        out += render(item);
-    }
-    out += ']';
-    return out;
-}
-
-std::string Json(const OpeningAudit& audit) {
-    std::string out = "{\"region\":";
-    out += Json(audit.region);
-    out += ",\"messages\":";
-    out += JsonArray(audit.messages, [](const std::string& m) { return Json(m); });
-    out += ",\"changes\":";
-    out += JsonArray(audit.changes, [](const AuditChange& c) { return Json(c); });
-    out += ",\"emptyFields\":";
-    out += JsonArray(audit.emptyFields, JsonObject);
-    out += audit.Ready() ? ",\"ready\":true}" : ",\"ready\":false}";
-    return out;
+Json Object(const OpeningAudit& audit) {
+    Json changes = Json::array();
+    for (const AuditChange& change : audit.changes) changes.push_back(Change(change));
+    Json empty = Json::array();
+    for (const AuditField& field : audit.emptyFields) empty.push_back(Field(field));
+    return {{"region", audit.region},
+            {"messages", audit.messages},
+            {"changes", std::move(changes)},
+            {"emptyFields", std::move(empty)},
+            {"ready", audit.Ready()}};
 }
 
 }  // namespace
@@ -128,15 +107,15 @@ void PrintAuditSummary(std::ostream& out, const OpeningAudit& audit) {
 }
 
 void PrintAuditJson(std::ostream& out, const OpeningAudit& audit) {
-    out << Json(audit) << '\n';
+    out << Dumped(Object(audit)) << '\n';
 }
 
 void PrintAuditsJson(std::ostream& out, std::span<const OpeningAudit> audits) {
     const bool ready =
         std::any_of(audits.begin(), audits.end(), [](const OpeningAudit& a) { return a.Ready(); });
-    out << "{\"ready\":" << (ready ? "true" : "false")
-        << ",\"regions\":" << JsonArray(audits, [](const OpeningAudit& a) { return Json(a); })
-        << "}\n";
+    Json regions = Json::array();
+    for (const OpeningAudit& audit : audits) regions.push_back(Object(audit));
+    out << Dumped({{"ready", ready}, {"regions", std::move(regions)}}) << '\n';
 }
 
 }  // namespace quarnet

@@ -377,5 +377,17 @@ TEST(AuditReport, JsonIsOneEscapedObjectWithoutMaskedValues) {
                   "\"emptyFields\":[{\"key\":\"legal\",\"label\":\"legal\"}],\"ready\":false}\n");
 }
 
+// Every control character as \u00XX, as the check has always printed them,
+// also those JSON could write as \t or \n; a backslash before a t stays one.
+TEST(AuditReport, JsonEscapesEveryControlCharacterTheSameWay) {
+    OpeningAudit audit{"qingyuan", {}, {}, {}};
+    audit.changes.push_back({{"", "Address"}, "a\tb\b\f\n\r", "C:\\temp", false});
+    std::ostringstream json;
+    PrintAuditJson(json, audit);
+    EXPECT_NE(json.str().find(R"("before":"a\u0009b\u0008\u000c\u000a\u000d","after":"C:\\temp")"),
+              std::string::npos)
+        << json.str();
+}
+
 }  // namespace
 }  // namespace quarnet
