@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/QuotedInput.h"
 
@@ -21,17 +22,32 @@ std::string Named(const AuditField& field) {
     return field.label + Words(u8"（") + field.key + Words(u8"）");
 }
 
-std::string Verdict(const OpeningAudit& audit) {
-    if (audit.Ready()) return Words(u8"就绪（打开时不修改任何值，可以触发上传）");
-    std::string reasons;
-    if (!audit.changes.empty()) {
-        reasons += std::to_string(audit.changes.size()) + Words(u8" 个值会被修改");
+std::string Count(std::size_t count, const char8_t* what) {
+    return std::to_string(count) + Words(what);
+}
+
+// Advice is counted beside the verdict; under --strict it is one of the
+// reasons for it.
+std::string Verdict(const OpeningAudit& audit, bool strict) {
+    std::string advice;
+    if (!audit.advice.empty()) advice = Count(audit.advice.size(), u8" 条提醒");
+    const bool ready = strict ? audit.StrictlyReady() : audit.Ready();
+    if (ready) {
+        return Words(u8"就绪（打开时不修改任何值，可以触发上传") +
+               (advice.empty() ? "" : Words(u8"；") + advice) + Words(u8"）");
     }
+    std::vector<std::string> reasons;
+    if (!audit.changes.empty()) reasons.push_back(Count(audit.changes.size(), u8" 个值会被修改"));
     if (!audit.emptyFields.empty()) {
-        if (!reasons.empty()) reasons += Words(u8"，");
-        reasons += std::to_string(audit.emptyFields.size()) + Words(u8" 个必填字段为空");
+        reasons.push_back(Count(audit.emptyFields.size(), u8" 个必填字段为空"));
     }
-    return Words(u8"未就绪（") + reasons + Words(u8"）");
+    if (strict && !advice.empty()) reasons.push_back(advice);
+    std::string text = Words(u8"未就绪（");
+    for (std::size_t i = 0; i < reasons.size(); ++i) {
+        text += (i == 0 ? "" : Words(u8"，")) + reasons[i];
+    }
+    if (!strict && !advice.empty()) text += Words(u8"；") + advice;
+    return text + Words(u8"）");
 }
 
 using Json = nlohmann::ordered_json;
@@ -71,21 +87,36 @@ Json Change(const AuditChange& change) {
     return out;
 }
 
-Json Object(const OpeningAudit& audit) {
-    Json changes = Json::array();
-    for (const AuditChange& change : audit.changes) changes.push_back(Change(change));
-    Json empty = Json::array();
-    for (const AuditField& field : audit.emptyFields) empty.push_back(Field(field));
+Json Advice(const AuditAdvice& advice) {
+    Json out = Field(advice.field);
+    out["rule"] = advice.rule;
+    out["text"] = advice.text;
+    return out;
+}
+
+template <class Items, class Render>
+Json Array(const Items& items, Render render) {
+    Json out = Json::array();
+    for (const auto& item : items) out.push_back(render(item));
+    return out;
+}
+
+Json Object(const OpeningAudit& audit, bool strict) {
     return {{"region", audit.region},
             {"messages", audit.messages},
-            {"changes", std::move(changes)},
-            {"emptyFields", std::move(empty)},
-            {"ready", audit.Ready()}};
+            {"changes", Array(audit.changes, Change)},
+            {"emptyFields", Array(audit.emptyFields, Field)},
+            {"advice", Array(audit.advice, Advice)},
+            {"ready", strict ? audit.StrictlyReady() : audit.Ready()}};
 }
 
 }  // namespace
 
-void PrintAudit(std::ostream& out, const OpeningAudit& audit) {
+void PrintSettingsFile(std::ostream& out, const std::string& file) {
+    out << Words(u8"设置文件：") << file << '\n';
+}
+
+void PrintAudit(std::ostream& out, const OpeningAudit& audit, bool strict) {
     for (const std::string& message : audit.messages) out << Words(u8"消息：") << message << '\n';
     for (const AuditChange& change : audit.changes) {
         out << Words(u8"修改：") << Named(change.field);
@@ -99,23 +130,31 @@ void PrintAudit(std::ostream& out, const OpeningAudit& audit) {
     for (const AuditField& field : audit.emptyFields) {
         out << Words(u8"空字段：") << Named(field) << '\n';
     }
-    out << Words(u8"结论：") << Verdict(audit) << '\n';
+    for (const AuditAdvice& advice : audit.advice) {
+        out << Words(u8"提醒：") << Named(advice.field) << ' ' << advice.text << '\n';
+    }
+    out << Words(u8"结论：") << Verdict(audit, strict) << '\n';
 }
 
-void PrintAuditSummary(std::ostream& out, const OpeningAudit& audit) {
-    out << audit.region << Words(u8"：") << Verdict(audit) << '\n';
+void PrintAuditSummary(std::ostream& out, const OpeningAudit& audit, bool strict) {
+    out << audit.region << Words(u8"：") << Verdict(audit, strict) << '\n';
 }
 
-void PrintAuditJson(std::ostream& out, const OpeningAudit& audit) {
-    out << Dumped(Object(audit)) << '\n';
+void PrintAuditJson(std::ostream& out, const OpeningAudit& audit, const std::string& file,
+                    bool strict) {
+    Json json = {{"file", file}};
+    json.update(Object(audit, strict));
+    out << Dumped(json) << '\n';
 }
 
-void PrintAuditsJson(std::ostream& out, std::span<const OpeningAudit> audits) {
-    const bool ready =
-        std::any_of(audits.begin(), audits.end(), [](const OpeningAudit& a) { return a.Ready(); });
+void PrintAuditsJson(std::ostream& out, std::span<const OpeningAudit> audits,
+                     const std::string& file, bool strict) {
+    const bool ready = std::any_of(audits.begin(), audits.end(), [&](const OpeningAudit& a) {
+        return strict ? a.StrictlyReady() : a.Ready();
+    });
     Json regions = Json::array();
-    for (const OpeningAudit& audit : audits) regions.push_back(Object(audit));
-    out << Dumped({{"ready", ready}, {"regions", std::move(regions)}}) << '\n';
+    for (const OpeningAudit& audit : audits) regions.push_back(Object(audit, strict));
+    out << Dumped({{"file", file}, {"ready", ready}, {"regions", std::move(regions)}}) << '\n';
 }
 
 }  // namespace quarnet

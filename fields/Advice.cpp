@@ -30,9 +30,14 @@ bool AllDigits(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return IsAsciiDigit(c); });
 }
 
-std::string Quoted(char c) {
-    const bool printable = c > ' ' && c < 0x7F;
-    return "“"_gbk + (printable ? std::string(1, c) : std::string("?")) + "”"_gbk;
+// The character at `at` in quotes: a GBK character whole (a full-width letter
+// is a common slip), a control or stray byte as "?".
+std::string QuotedCharacter(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::string shown = "?";
+    if (lead > ' ' && lead < 0x7F) shown = text.substr(at, 1);
+    if (lead >= 0x81 && lead <= 0xFE && at + 1 < text.size()) shown = text.substr(at, 2);
+    return "“"_gbk + shown + "”"_gbk;
 }
 
 // GB 32100-2015: the 31 characters of the code (no I, O, S, V, Z), each worth
@@ -165,7 +170,7 @@ std::optional<Advice> AdviseCreditCode(std::string_view text) {
         const std::size_t value = kCreditCharacters.find(text[i]);
         if (value == std::string_view::npos) {
             return Of(AdviceRule::CreditCode, "含有统一社会信用代码不用的字符"_gbk +
-                                                  Quoted(text[i]) +
+                                                  QuotedCharacter(text, i) +
                                                   "（只用数字和大写字母，不用I、O、S、V、Z）"_gbk);
         }
         if (i < 17) sum += static_cast<int>(value) * kCreditWeights[i];

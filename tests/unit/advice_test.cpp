@@ -1,15 +1,22 @@
 // The advice rules: real-looking values that pass and those one character or
-// one step off that do not, and the edges of each range.
+// one step off that do not, the edges of each range, and on an open dialog the
+// marks that appear on opening and on focus loss and go when the value is fixed,
+// with the file and the transcript as they are without advice.
 #include "fields/Advice.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "platform/TextCodec.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "regions/CDlg_FS_SD.h"
+#include "res/Resource.h"
+#include "tests/unit/TempFolder.h"
 
 namespace quarnet {
 namespace {
@@ -101,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         Credit("credit_19_characters", "91110000101623741KK", kCredit),
         Credit("credit_letter_it_never_uses", "91110000I01623741K", kCredit),
         Credit("credit_lower_case", "91110000101623741k", kCredit),
+        RuleCase{"credit_full_width_letter",
+                 [] { return AdviseCreditCode("911100001016237１K"_gbk); }, kCredit},
         Credit("credit_empty_is_the_triggers_business", "", kNone),
         Organisation("org_hyphenated", "12345678-8", kNone),
         Organisation("org_plain", "123456788", kNone),
@@ -186,9 +195,53 @@ TEST(AdviceRule, TellsTheOperatorWhatLooksWrong) {
     EXPECT_EQ(text(AdviseDivisionCode("441302", kFoshanCities, DivisionLevel::County, "440600")),
               std::string("区县不在所属城市之下（应以4406开头）"_gbk));
     EXPECT_EQ(
+        text(AdviseCreditCode("9111000010162374４"_gbk)),
+        std::string(
+            "含有统一社会信用代码不用的字符“４”（只用数字和大写字母，不用I、O、S、V、Z）"_gbk));
+    EXPECT_EQ(
         text(AdviseCreditCode("91110000I01623741K")),
         std::string(
             "含有统一社会信用代码不用的字符“I”（只用数字和大写字母，不用I、O、S、V、Z）"_gbk));
+}
+
+// Beside the fields: marks on opening, on focus loss and going once fixed,
+// never a box; the headless back end keeps them for tests.
+TEST(AdviceMarks, AppearOnOpeningAndFocusLossAndGoWhenFixed) {
+    TempFolder folder;
+    std::ofstream("Quarnet.ini", std::ios::binary)
+        << "[Config]\r\nCityCode=440600\r\nAreaCode=440604\r\nTownCode=440604100\r\n"
+           "StationName=a\r\nLon=23.0\r\nLat=113.05\r\nPhone=1380013800\r\n"
+           "ESTDATE=20190101\r\nScale=1\r\nOwnerType=1\r\n";
+    const std::string swapped = "经度和纬度似乎填反了"_gbk;
+    const std::string mobile = "手机号码应为以1开头的11位数字"_gbk;
+    std::ostringstream out;
+    Transcript transcript(out);
+    HeadlessBackend backend(transcript);
+    backend.SetDriver([&](HeadlessWindow& w) {
+        EXPECT_EQ(w.AdviceMark(1008), mobile) << "on opening";
+        EXPECT_EQ(w.AdviceMark(1004), swapped);
+        EXPECT_EQ(w.AdviceMark(1005), swapped);
+        EXPECT_EQ(w.AdviceMark(1000), "");
+        EXPECT_EQ(w.AdviceMark(1002), "") << "a field without a rule";
+
+        w.TypeChar(1008, "0");
+        EXPECT_EQ(w.AdviceMark(1008), "") << "fixed: the mark goes at once";
+        w.Backspace(1008);
+        EXPECT_EQ(w.AdviceMark(1008), "") << "no new mark while typing";
+        w.Focus(1009);
+        EXPECT_EQ(w.AdviceMark(1008), mobile) << "on losing the focus";
+
+        w.Paste(1004, "113.05", true);
+        EXPECT_EQ(w.AdviceMark(1004), "");
+        EXPECT_NE(w.AdviceMark(1005), swapped) << "the latitude's mark now says what is left";
+        w.Paste(1005, "23.0", true);
+        EXPECT_EQ(w.AdviceMark(1005), "");
+        EXPECT_EQ(GetItemString(w.Dialog(), 1005), "23.0") << "advice changes no text";
+    });
+    BackendScope scope(backend);
+    CDlg_FS_SD dialog;
+    backend.RunModal(dialog, kDialog129);
+    EXPECT_EQ(out.str(), "") << "no box, ever";
 }
 
 }  // namespace
