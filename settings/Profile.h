@@ -60,6 +60,13 @@ struct [[nodiscard]] WriteResult {
 // image) that would otherwise be read without bound.
 inline constexpr long long kMaxProfileFileBytes = 4 << 20;
 
+// TooLarge, with the size, for new content that our own write would take
+// past kMaxProfileFileBytes: from then on no read would accept the file.
+inline WriteResult CheckNewProfileSize(std::string_view bytes) {
+    const auto size = static_cast<long long>(bytes.size());
+    return size > kMaxProfileFileBytes ? WriteResult{WriteError::TooLarge, 0, size} : WriteResult{};
+}
+
 // The value of section/key in the file's bytes, as the profile functions read
 // it into a buffer of `bufferSize` bytes: the text after the line's first '=',
 // blanks around it removed, one pair of enclosing single or double quotes

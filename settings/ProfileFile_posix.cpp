@@ -380,6 +380,7 @@ WriteResult EditProfileFile(const std::string& path,
     if (WriteResult loaded = LoadExisting(target, existing); !loaded) return loaded;
     std::string bytes = edit(existing.bytes);
     if (existing.present && bytes == existing.bytes) return {};
+    if (WriteResult fits = CheckNewProfileSize(bytes); !fits) return fits;
     return Replace(target, bytes, existing);
 }
 

@@ -416,6 +416,7 @@ WriteResult EditProfileFile(const std::string& path,
     RemoveStaleTemps(existing.target);
     const std::string bytes = edit(existing.bytes);
     if (existing.present && bytes == existing.bytes) return {};
+    if (WriteResult fits = CheckNewProfileSize(bytes); !fits) return fits;
     return Replace(existing, bytes);
 }
 
