@@ -160,13 +160,17 @@ printf 'open qingyuan\nshow 1002\nclose\n' > "$work/nul.replay"
 run "$cli" replay "$work/nul.replay" > "$out"
 check "nul: the dialog shows the value up to it" "text 1002: ab" "$(grep '^text' "$out")"
 
-# A writer killed with SIGKILL leaves its temporary file; the next one
-# removes it under the writers' lock.
+# A writer killed with SIGKILL leaves its temporary file under its one fixed
+# name; the next one replaces it under the writers' lock, even a link planted
+# there, which is removed and never followed.
 fresh stale
 printf '[Config]\r\nStationName=a\r\n' > Quarnet.ini
-printf 'x' > .Quarnet.ini.AbC123.tmp && printf 'y' > .Quarnet.ini.backup
+printf 'x' > .Quarnet.ini.tmp && printf 'y' > .Quarnet.ini.backup
 run "$cli" set StationName b; check "stale: set exits 0" 0 $?
-check "stale: only our own naming is removed" ".Quarnet.ini.backup Quarnet.ini" "$(ls -A | tr '\n' ' ' | sed 's/ $//')"
+check "stale: only our own name is taken" ".Quarnet.ini.backup Quarnet.ini" "$(ls -A | tr '\n' ' ' | sed 's/ $//')"
+printf 'z' > victim && ln -s victim .Quarnet.ini.tmp
+run "$cli" set StationName c; check "stale link: set exits 0" "0 c" "$? $(run "$cli" get StationName)"
+check "stale link: its target untouched" "z" "$(cat victim)"
 
 # Ended by a signal in the middle of writing a large file: no temporary file.
 # The kills are spread over the write so that some land while the temporary
