@@ -44,7 +44,8 @@ constexpr Command kCommands[] = {
      "Plays the operator actions of a replay file (UTF-8) on the dialogs, without a window,\n"
      "against ./Quarnet.ini. Prints one line per message box and per 'show' on standard\n"
      "output. A line that cannot be played stops the replay: the file, the line and the\n"
-     "reason go to standard error and the exit status is 2.",
+     "reason go to standard error and the exit status is 2. When a read or write of\n"
+     "./Quarnet.ini failed during the replay, it plays on to the end and exits with 1.",
      1, 1, Replay},
     {"get", "KEY", "Prints the value stored under KEY in section Config of ./Quarnet.ini.", 1, 1,
      Get},
@@ -105,7 +106,7 @@ int Replay(const std::vector<std::string>& args) {
         ReportReplayError(std::cerr, file, e);
         return kUsage;
     }
-    return 0;
+    return PlayedReplayStatus();
 }
 
 // The keys that can be stored are the only ones worth asking for: any other
