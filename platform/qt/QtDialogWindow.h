@@ -39,6 +39,8 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     // Closes the window and ends its modal loop with `result`.
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override;
+    // What the accessibility tree tells of the control's widget.
+    std::string AccessibleName(int id) const override;
 
     CDialogEx& Dialog() const { return dialog_; }
     const DialogResource& Resource() const { return resource_; }
@@ -76,6 +78,10 @@ class QtDialogWindow : public QDialog, public DialogWindow {
         GbkText text;  // what labels and buttons show
     };
     QWidget* Create(const ControlDef& def);
+    // Each field's accessible name is its name (FieldName) and its label is
+    // its buddy, so screen readers and automation find it by the label. The
+    // accessible description is the field's format hint, set with the hint.
+    void NameFields();
     QWidget* CreateEdit(const ControlDef& def);
     QWidget* CreateButton(const ControlDef& def);
     QWidget* CreatePicker(const ControlDef& def);

@@ -51,6 +51,9 @@ class Win32Window : public DialogWindow {
     CalendarDate GetDate(int id) const override;
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override;
+    // A field is named as the system's accessibility names it: by the label
+    // just before it in the window order, if that is a label.
+    std::string AccessibleName(int id) const override;
 
     // Operator input on control `id`, which must be of the fitting kind.
     // Typing, pasting and Backspace act at the end of the text.
