@@ -10,6 +10,7 @@
 #include "regions/CDlg_HB_ZJK.h"
 #include "regions/CDlg_ZJ_JH.h"
 #include "res/Resource.h"
+#include "settings/Config.h"
 
 namespace quarnet {
 namespace {
@@ -44,6 +45,10 @@ constexpr auto kMainDialogEvents = RegionButtons(std::make_index_sequence<std::s
 
 std::span<const ReplayRegion> Regions() {
     return kRegions;
+}
+
+int PlayedReplayStatus() {
+    return SettingsAccessFailed() ? 1 : 0;
 }
 
 CQuarnetDlg::CQuarnetDlg() : CDialogEx(kDialog102) {}

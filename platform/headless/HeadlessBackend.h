@@ -31,6 +31,9 @@ class HeadlessWindow : public DialogWindow {
     std::string AccessibleName(int id) const override;
     // What the title bar would show.
     std::string Title() const { return DialogTitle(resource_, notSaved_); }
+    void SetFieldAdvice(int id, const std::string& advice) override;
+    // The advice marked beside the field (its tooltip), empty when unmarked.
+    std::string AdviceMark(int id) const;
 
     // Operator input. Each edit raises the control's edit change as a user
     // edit does, for single-line and multi-line edits alike.
@@ -67,6 +70,7 @@ class HeadlessWindow : public DialogWindow {
     CDialogEx& dialog_;
     const DialogResource& resource_;
     std::map<int, Control> controls_;
+    std::map<int, std::string> adviceMarks_;
     int focus_ = 0;
     bool open_ = true;
     bool notSaved_ = false;
