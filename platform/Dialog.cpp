@@ -82,6 +82,10 @@ void CDialogEx::MarkNotSaved(bool notSaved) {
     window().MarkNotSaved(notSaved);
 }
 
+void CDialogEx::SetWarningColor(int id, bool warning) {
+    window().SetWarningColor(id, warning);
+}
+
 bool CDialogEx::Dispatch(Notify code, int id) {
     for (const EventEntry& entry : GetMessageMap()) {
         if (entry.code == code && entry.id == id) {

@@ -63,6 +63,8 @@ class DialogWindow {
     virtual void EndDialog(int result) = 0;
     // The title becomes DialogTitle(resource, notSaved).
     virtual void MarkNotSaved(bool notSaved) = 0;
+    // A label's text in the colour that warns, or back in the usual one.
+    virtual void SetWarningColor(int id, bool warning) = 0;
 };
 
 // Creates a dialog's window from its resource, runs OnInitDialog, gives the
@@ -117,6 +119,9 @@ class CDialogEx {
     // While settings writes fail, the title says so; the operator would
     // otherwise take the quiet edits after the first report as saved.
     void MarkNotSaved(bool notSaved);
+    // Shows label `id` in the colour that warns, so that the operator does
+    // not read past it.
+    void SetWarningColor(int id, bool warning);
 
     // Back ends call this for every notification; runs the first handler of
     // the event table for (code, id) as an operator action (see Action.h).

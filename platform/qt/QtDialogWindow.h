@@ -39,6 +39,7 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     // Closes the window and ends its modal loop with `result`.
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override;
+    void SetWarningColor(int id, bool warning) override;
 
     CDialogEx& Dialog() const { return dialog_; }
     const DialogResource& Resource() const { return resource_; }

@@ -18,6 +18,8 @@ constexpr UINT_PTR kEditSubclassId = 1;
 constexpr UINT_PTR kFocusSubclassId = 2;
 constexpr UINT_PTR kAnswerTimer = 1;
 constexpr UINT kAnswerTimeout = 250;  // milliseconds
+// Dark red, as the system's warnings: it reads on the light face of a dialog.
+constexpr COLORREF kWarningColor = RGB(0xC0, 0x00, 0x00);
 
 class ScopedFlag {
   public:
@@ -181,6 +183,15 @@ void Win32Window::SetText(int id, const std::string& text) {
 
 void Win32Window::MarkNotSaved(bool notSaved) {
     SetWindowTextW(hwnd_, AsWide(GbkToUtf16(DialogTitle(resource_, notSaved))).data());
+}
+
+void Win32Window::SetWarningColor(int id, bool warning) {
+    if (warning) {
+        warningLabels_.insert(id);
+    } else {
+        warningLabels_.erase(id);
+    }
+    InvalidateRect(Control(id), nullptr, TRUE);
 }
 
 void Win32Window::ShowMessage(const std::string& text) {
@@ -349,6 +360,8 @@ INT_PTR Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case WM_NOTIFY:
             return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+        case WM_CTLCOLORSTATIC:
+            return OnColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case kStepMessage:
             backend_.RunStep(*this);
             return TRUE;
@@ -391,6 +404,14 @@ INT_PTR Win32Window::OnNotify(const NMHDR& header) {
     if (!quietPicker_) dialog_.Dispatch(Notify::DtnDateTimeChange, static_cast<int>(header.idFrom));
     SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, 0);
     return TRUE;
+}
+
+// Other labels keep the system's colours: FALSE lets the dialog choose them.
+INT_PTR Win32Window::OnColorStatic(HDC dc, HWND control) {
+    if (warningLabels_.count(GetDlgCtrlID(control)) == 0) return FALSE;
+    SetTextColor(dc, kWarningColor);
+    SetBkColor(dc, GetSysColor(COLOR_3DFACE));
+    return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_3DFACE));
 }
 
 bool Win32Window::AcceptChar(HWND edit, wchar_t c) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ class Win32Window : public DialogWindow {
     CalendarDate GetDate(int id) const override;
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override;
+    void SetWarningColor(int id, bool warning) override;
 
     // Operator input on control `id`, which must be of the fitting kind.
     // Typing, pasting and Backspace act at the end of the text.
@@ -86,6 +88,7 @@ class Win32Window : public DialogWindow {
     void OnCommand(int id, int code);
     bool HeldByMaskedEdit(int id);
     INT_PTR OnNotify(const NMHDR& header);
+    INT_PTR OnColorStatic(HDC dc, HWND control);
     void RestoreFocus(HWND focus);
     void SetIcons();
     void SubclassControls();
@@ -102,6 +105,7 @@ class Win32Window : public DialogWindow {
     std::map<int, std::string> pickerFormats_;         // GBK, as set
     std::map<int, std::u16string> pickerFormatsWide_;  // what the pickers were given
     std::map<int, std::unique_ptr<MaskedEdit>> maskedEdits_;
+    std::set<int> warningLabels_;
     DialogScroller scroller_;
 };
 
