@@ -38,10 +38,17 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   install(TARGETS quarnet-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The release's day: the day of the build, or SOURCE_DATE_EPOCH's.
+  string(TIMESTAMP QUARNET_RELEASE_DATE "%Y-%m-%d" UTC)
+  set(QUARNET_METAINFO ${PROJECT_BINARY_DIR}/packaging/org.example.quarnet.metainfo.xml)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/quarnet.metainfo.xml.in ${QUARNET_METAINFO}
+                 @ONLY)
   if(QUARNET_QT)
     install(TARGETS quarnet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/quarnet.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    # Software centres list the package by its AppStream metadata.
+    install(FILES ${QUARNET_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/res/icons/hicolor
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
   endif()
