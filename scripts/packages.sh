@@ -27,4 +27,6 @@ QT_PACKAGES=(qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk xvfb xa
   libglib2.0-bin appstream)
 # scripts/package: dependencies of the .deb (dpkg-shlibdeps, file) and its checks.
 PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream zip unzip)
-WINDOWS_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth fonts-noto-cjk imagemagick)
+# nsis: the setup program, built and tested with the Windows programs.
+WINDOWS_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth fonts-noto-cjk imagemagick
+  nsis)
