@@ -58,8 +58,6 @@ bool IdentityOf(const wchar_t* folder, FolderIdentity& identity) {
     return true;
 }
 
-constexpr const wchar_t* kMonitoredFolder = L"C:\\VR";
-
 }  // namespace
 
 std::string SettingsFileAbsolutePath() {
@@ -73,12 +71,14 @@ std::string SettingsFileAbsolutePath() {
 bool MonitoringSystemReadsSettingsFile() {
     const std::wstring folder = WithoutTrailingSeparator(CurrentFolder());
     if (folder.empty()) return false;
-    if (CompareStringOrdinal(folder.c_str(), -1, kMonitoredFolder, -1, TRUE) == CSTR_EQUAL) {
+    const std::wstring monitoredFolder =
+        std::filesystem::path(kMonitoredSettingsFile).parent_path().wstring();
+    if (CompareStringOrdinal(folder.c_str(), -1, monitoredFolder.c_str(), -1, TRUE) == CSTR_EQUAL) {
         return true;
     }
     FolderIdentity here;
     FolderIdentity monitored;
-    return IdentityOf(folder.c_str(), here) && IdentityOf(kMonitoredFolder, monitored) &&
+    return IdentityOf(folder.c_str(), here) && IdentityOf(monitoredFolder.c_str(), monitored) &&
            here == monitored;
 }
 
