@@ -11,6 +11,7 @@
 #include "regions/CDlg_HB_ZJK.h"
 #include "regions/CDlg_ZJ_JH.h"
 #include "res/Resource.h"
+#include "settings/Config.h"
 #include "settings/SettingsLocation.h"
 
 namespace quarnet {
@@ -57,6 +58,10 @@ constexpr auto kMainDialogEvents = RegionButtons(std::make_index_sequence<std::s
 
 std::span<const ReplayRegion> Regions() {
     return kRegions;
+}
+
+int PlayedReplayStatus() {
+    return SettingsAccessFailed() ? 1 : 0;
 }
 
 CQuarnetDlg::CQuarnetDlg() : CDialogEx(kDialog102) {}

@@ -33,6 +33,11 @@ class CQuarnetApp : public CWinApp {
 // them: the main dialog, the replay player and the screenshot tours read it.
 std::span<const ReplayRegion> Regions();
 
+// The exit status of a replay that was played to its end: 1 when a read or
+// write of the settings file failed during it, so that an unattended entry
+// knows that not everything was saved; 0 otherwise.
+int PlayedReplayStatus();
+
 // Main dialog buttons.
 inline constexpr int IDC_FOSHAN = 1019;
 inline constexpr int IDC_JINHUA = 1020;

@@ -34,18 +34,20 @@ if(WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt DESTINATION .)
 
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME Quarnet-${PROJECT_VERSION}-windows-x64)
+  # scripts/package ships the 32-bit build (x86), which runs on every Windows
+  # of a station, 32-bit or 64-bit; a 64-bit build packs as x64.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(QUARNET_ARCH x86)
+  else()
+    set(QUARNET_ARCH x64)
+  endif()
+  set(CPACK_PACKAGE_FILE_NAME Quarnet-${PROJECT_VERSION}-windows-${QUARNET_ARCH})
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 
   # The setup program (packaging/windows/Quarnet.nsi) beside the zip, built
-  # with the programs by Debian's NSIS; its name says whether they are 64-bit.
+  # with the same programs by Debian's NSIS and named as the zip is.
   find_program(QUARNET_MAKENSIS makensis)
   if(QUARNET_MAKENSIS)
-    if(CMAKE_SYSTEM_PROCESSOR MATCHES "64")
-      set(QUARNET_ARCH x64)
-    else()
-      set(QUARNET_ARCH x86)
-    endif()
     set(QUARNET_SETUP
         ${CPACK_PACKAGE_DIRECTORY}/Quarnet-${PROJECT_VERSION}-windows-${QUARNET_ARCH}-setup.exe)
     # The one folder the setup program takes the programs from.

@@ -65,6 +65,10 @@ class DialogWindow {
     virtual void MarkNotSaved(bool notSaved) = 0;
     // A label's text in the colour that warns, or back in the usual one.
     virtual void SetWarningColor(int id, bool warning) = 0;
+    // A small, quiet mark beside the field, whose tooltip says `advice`; the
+    // empty text takes it away. No box, no sound; the text stays as it is and
+    // no notification is raised.
+    virtual void SetFieldAdvice(int id, const std::string& advice) = 0;
 };
 
 // Creates a dialog's window from its resource, runs OnInitDialog, gives the
@@ -122,10 +126,13 @@ class CDialogEx {
     // Shows label `id` in the colour that warns, so that the operator does
     // not read past it.
     void SetWarningColor(int id, bool warning);
+    // See DialogWindow::SetFieldAdvice.
+    void SetFieldAdvice(int id, const std::string& advice);
 
     // Back ends call this for every notification; runs the first handler of
-    // the event table for (code, id) as an operator action (see Action.h).
-    // Returns whether one ran.
+    // the event table for (code, id) as an operator action (see Action.h),
+    // then Notified for every notification but a click. Returns whether a
+    // handler ran.
     bool Dispatch(Notify code, int id);
     // A button press or command (Esc is IDCANCEL, the default OK command
     // IDOK): its click handler, or for IDOK and IDCANCEL without one, the
@@ -135,6 +142,13 @@ class CDialogEx {
     // Back ends attach their window for the time of the modal run.
     void Attach(DialogWindow* window) { window_ = window; }
     DialogWindow* Window() const { return window_; }
+
+  protected:
+    // After OnInitDialog, and after each edit change, focus loss or date
+    // change of a control, its handler (if any) done: for what looks at the
+    // fields without changing them.
+    virtual void Opened() {}
+    virtual void Notified(Notify /*code*/, int /*id*/) {}
 
   private:
     DialogWindow& window() const;

@@ -11,6 +11,7 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/GbkText.h"
 
+class QLabel;
 class QMessageBox;
 class QScrollArea;
 
@@ -40,6 +41,11 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override;
     void SetWarningColor(int id, bool warning) override;
+    // A small amber "!" in the gap left of the field, with the advice as the
+    // tooltip of both; the field's tooltip is composed in ComposeToolTip.
+    void SetFieldAdvice(int id, const std::string& advice) override;
+    // The mark beside control `id`, nullptr when it was never marked.
+    QWidget* AdviceMark(int id) const;
 
     CDialogEx& Dialog() const { return dialog_; }
     const DialogResource& Resource() const { return resource_; }
@@ -84,6 +90,8 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     QMargins FrameMargins() const;
     void FitInto(const QRect& available, const QMargins& frame);
     void Raise(Notify code, int id);
+    QLabel* CreateAdviceMark(const QWidget& field);
+    void ComposeToolTip(int id);
     Entry* Find(int id);
     const Entry* Find(int id) const;
 
@@ -95,6 +103,8 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     DialogUnits units_;
     std::vector<Entry> entries_;       // in tab order
     std::map<int, std::size_t> byId_;  // the first control with each ID
+    std::map<int, QLabel*> adviceMarks_;
+    std::map<int, QString> advice_;  // shown in the field's tooltip
     bool ended_ = false;
     int result_ = IDCANCEL;
 };
