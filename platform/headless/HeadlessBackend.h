@@ -30,6 +30,7 @@ class HeadlessWindow : public DialogWindow {
     void MarkNotSaved(bool notSaved) override { notSaved_ = notSaved; }
     void SetWarningColor(int id, bool warning) override { control(id).warning = warning; }
     bool InWarningColor(int id) const { return control(id).warning; }
+    std::string AccessibleName(int id) const override;
     // What the title bar would show.
     std::string Title() const { return DialogTitle(resource_, notSaved_); }
     void SetFieldAdvice(int id, const std::string& advice) override;

@@ -30,7 +30,7 @@ before=$(stat -c '%y' Quarnet.ini; od -An -tx1 Quarnet.ini)
 expect "check status" 1 $?
 expect "check names the file by its Windows path" "设置文件：$(winepath -w "$PWD/Quarnet.ini")" \
   "$(head -n 1 out | tr -d '\r')"
-expect "check names the fields in UTF-8" "空字段：行政区编码（AreaCode）" "$(sed -n 2p out)"
+expect "check names the fields in UTF-8" "空字段：行政区编码（AreaCode）" "$(grep -m 1 "^空字段" out)"
 expect "check verdict" "结论：未就绪（11 个必填字段为空）" "$(tail -n 1 out)"
 expect "check leaves the file" "$before" "$(stat -c '%y' Quarnet.ini; od -An -tx1 Quarnet.ini)"
 exit $fail
