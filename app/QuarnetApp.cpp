@@ -5,12 +5,14 @@
 #include <utility>
 
 #include "fields/ActionWrites.h"
+#include "platform/TextCodec.h"
 #include "regions/CDlgGDQY.h"
 #include "regions/CDlg_FS_SD.h"
 #include "regions/CDlg_HB_ZJK.h"
 #include "regions/CDlg_ZJ_JH.h"
 #include "res/Resource.h"
 #include "settings/Config.h"
+#include "settings/SettingsLocation.h"
 
 namespace quarnet {
 namespace {
@@ -39,6 +41,17 @@ constexpr std::array<EventEntry, sizeof...(I)> RegionButtons(std::index_sequence
     return {EventEntry{Notify::BnClicked, kRegions[I].mainButton, &OnBnClickedRegion<I>}...};
 }
 
+// A path is shown, never stored: a character that GBK lacks shows as "?".
+std::string GbkForShow(std::string_view utf8) {
+    std::string gbk;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t length = Utf8CharLength(utf8, at);
+        gbk += Utf8ToGbk(utf8.substr(at, length)).value_or("?");
+        at += length;
+    }
+    return gbk;
+}
+
 constexpr auto kMainDialogEvents = RegionButtons(std::make_index_sequence<std::size(kRegions)>());
 
 }  // namespace
@@ -53,8 +66,24 @@ int PlayedReplayStatus() {
 
 CQuarnetDlg::CQuarnetDlg() : CDialogEx(kDialog102) {}
 
+std::string SettingsFileLine(const std::string& absolutePathUtf8, bool readByMonitoringSystem) {
+    std::string line = "设置文件："_gbk;
+    line += absolutePathUtf8.empty() ? "当前文件夹中的Quarnet.ini（无法取得完整路径）"_gbk
+                                     : GbkForShow(absolutePathUtf8);
+    if (!readByMonitoringSystem) {
+        line += "　注意：监控系统只读取"_gbk;
+        line += kMonitoredSettingsFile;
+        line += "，这里的修改不会被上传。"_gbk;
+    }
+    return line;
+}
+
 bool CQuarnetDlg::OnInitDialog() {
-    return CDialogEx::OnInitDialog();
+    const bool result = CDialogEx::OnInitDialog();
+    const bool monitored = MonitoringSystemReadsSettingsFile();
+    SetWindowText(IDC_SETTINGS_FILE, SettingsFileLine(SettingsFileAbsolutePath(), monitored));
+    SetWarningColor(IDC_SETTINGS_FILE, !monitored);
+    return result;
 }
 
 std::span<const EventEntry> CQuarnetDlg::GetMessageMap() const {

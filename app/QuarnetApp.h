@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "platform/App.h"
 #include "platform/Dialog.h"
@@ -13,6 +14,8 @@ namespace quarnet {
 class CQuarnetDlg : public CDialogEx {
   public:
     CQuarnetDlg();
+    // Names the settings file under the buttons: the tool started from
+    // another folder edits a file that the monitoring system never reads.
     bool OnInitDialog() override;
     // One click handler per region button, from Regions(): each runs that
     // region's dialog modally.
@@ -40,5 +43,12 @@ inline constexpr int IDC_FOSHAN = 1019;
 inline constexpr int IDC_JINHUA = 1020;
 inline constexpr int IDC_ZHANGJIAKOU = 1040;
 inline constexpr int IDC_QINGYUAN = 1028;
+// The line under the buttons that names the settings file.
+inline constexpr int IDC_SETTINGS_FILE = 1041;
+
+// What that line says (GBK): the full path of the settings file that the tool
+// edits, and where the monitoring system would not read it, where it reads
+// from instead.
+std::string SettingsFileLine(const std::string& absolutePathUtf8, bool readByMonitoringSystem);
 
 }  // namespace quarnet

@@ -2,11 +2,9 @@
 // headlessly, reads or writes single keys of ./Quarnet.ini, and checks whether
 // the file is fit for a region's upload.
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "QuarnetVersion.h"
@@ -18,6 +16,7 @@
 #include "platform/TextCodec.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "settings/Config.h"
+#include "settings/SettingsLocation.h"
 
 namespace quarnet {
 namespace {
@@ -218,12 +217,8 @@ std::optional<CheckRequest> ParseCheck(const std::vector<std::string>& args) {
 // The settings file by its absolute path (UTF-8): which file a check read
 // depends on the folder it ran in.
 std::string SettingsFilePath() {
-    std::error_code error;
-    const std::filesystem::path file = std::filesystem::path(kSettingsFile).filename();
-    const std::filesystem::path path = std::filesystem::absolute(file, error);
-    if (error) return kSettingsFile;
-    const std::u8string utf8 = path.lexically_normal().u8string();
-    return std::string(utf8.begin(), utf8.end());
+    const std::string path = SettingsFileAbsolutePath();
+    return path.empty() ? kSettingsFile : path;
 }
 
 int Check(const std::vector<std::string>& args) {

@@ -37,17 +37,58 @@ if(WIN32)
   # scripts/package ships the 32-bit build (x86), which runs on every Windows
   # of a station, 32-bit or 64-bit; a 64-bit build packs as x64.
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-    set(CPACK_PACKAGE_FILE_NAME Quarnet-${PROJECT_VERSION}-windows-x86)
+    set(QUARNET_ARCH x86)
   else()
-    set(CPACK_PACKAGE_FILE_NAME Quarnet-${PROJECT_VERSION}-windows-x64)
+    set(QUARNET_ARCH x64)
   endif()
+  set(CPACK_PACKAGE_FILE_NAME Quarnet-${PROJECT_VERSION}-windows-${QUARNET_ARCH})
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+
+  # The setup program (packaging/windows/Quarnet.nsi) beside the zip, built
+  # with the same programs by Debian's NSIS and named as the zip is.
+  find_program(QUARNET_MAKENSIS makensis)
+  if(QUARNET_MAKENSIS)
+    set(QUARNET_SETUP
+        ${CPACK_PACKAGE_DIRECTORY}/Quarnet-${PROJECT_VERSION}-windows-${QUARNET_ARCH}-setup.exe)
+    # The one folder the setup program takes the programs from.
+    set(QUARNET_SETUP_PROGRAMS ${PROJECT_BINARY_DIR}/setup-programs)
+    set(nsi ${PROJECT_SOURCE_DIR}/packaging/windows/Quarnet.nsi)
+    add_custom_command(
+      OUTPUT ${QUARNET_SETUP}
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${QUARNET_SETUP_PROGRAMS}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${QUARNET_SETUP_PROGRAMS} ${CPACK_PACKAGE_DIRECTORY}
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Quarnet> $<TARGET_FILE:quarnet-cli>
+              ${PROJECT_BINARY_DIR}/packaging/README.txt ${QUARNET_SETUP_PROGRAMS}
+      COMMAND ${QUARNET_MAKENSIS} -INPUTCHARSET UTF8 -WX -V2 -DVERSION=${PROJECT_VERSION}
+              "-DPUBLISHER=${CPACK_PACKAGE_VENDOR}" -DARCH=${QUARNET_ARCH}
+              -DPROGRAMS=${QUARNET_SETUP_PROGRAMS} -DOUTFILE=${QUARNET_SETUP} ${nsi}
+      DEPENDS Quarnet quarnet-cli ${nsi} ${PROJECT_BINARY_DIR}/packaging/README.txt
+              ${PROJECT_SOURCE_DIR}/res/win32/Quarnet.ico
+      VERBATIM)
+    add_custom_target(setup ALL DEPENDS ${QUARNET_SETUP})
+    # The setup program in a Wine prefix of its own: install, upgrade, the
+    # shortcuts, uninstall. A new prefix takes a while on a busy machine.
+    if(QUARNET_TESTS)
+      add_test(NAME win32.setup
+               COMMAND ${PROJECT_SOURCE_DIR}/tests/packaging/windows_installer_test.sh
+                       ${QUARNET_SETUP} ${nsi} ${QUARNET_SETUP_PROGRAMS} ${PROJECT_VERSION}
+                       ${PROJECT_BINARY_DIR}/setup-test)
+      set_tests_properties(win32.setup PROPERTIES TIMEOUT 1200 RUN_SERIAL ON)
+    endif()
+  endif()
 else()
   install(TARGETS quarnet-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The release's day: the day of the build, or SOURCE_DATE_EPOCH's.
+  string(TIMESTAMP QUARNET_RELEASE_DATE "%Y-%m-%d" UTC)
+  set(QUARNET_METAINFO ${PROJECT_BINARY_DIR}/packaging/org.example.quarnet.metainfo.xml)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/quarnet.metainfo.xml.in ${QUARNET_METAINFO}
+                 @ONLY)
   if(QUARNET_QT)
     install(TARGETS quarnet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/quarnet.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    # Software centres list the package by its AppStream metadata.
+    install(FILES ${QUARNET_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/res/icons/hicolor
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
   endif()

@@ -84,6 +84,10 @@ void CDialogEx::MarkNotSaved(bool notSaved) {
     window().MarkNotSaved(notSaved);
 }
 
+void CDialogEx::SetWarningColor(int id, bool warning) {
+    window().SetWarningColor(id, warning);
+}
+
 void CDialogEx::SetFieldAdvice(int id, const std::string& advice) {
     window().SetFieldAdvice(id, advice);
 }

@@ -63,6 +63,8 @@ class DialogWindow {
     virtual void EndDialog(int result) = 0;
     // The title becomes DialogTitle(resource, notSaved).
     virtual void MarkNotSaved(bool notSaved) = 0;
+    // A label's text in the colour that warns, or back in the usual one.
+    virtual void SetWarningColor(int id, bool warning) = 0;
     // The name under which screen readers and automation find the control,
     // as the window system gives it to them, GBK: for a field, FieldName; for
     // a button or a label, its text. Empty when the control has none.
@@ -125,6 +127,9 @@ class CDialogEx {
     // While settings writes fail, the title says so; the operator would
     // otherwise take the quiet edits after the first report as saved.
     void MarkNotSaved(bool notSaved);
+    // Shows label `id` in the colour that warns, so that the operator does
+    // not read past it.
+    void SetWarningColor(int id, bool warning);
     // See DialogWindow::SetFieldAdvice.
     void SetFieldAdvice(int id, const std::string& advice);
 

@@ -1,5 +1,7 @@
-// Main dialog: four region buttons and the exit button. The exit button comes
-// first in tab order so that Enter right after start ends the program.
+// Main dialog: four region buttons and the exit button, and under them the
+// line that names the settings file. The exit button comes first in tab order
+// so that Enter right after start ends the program. The line is as wide as
+// the dialog and several lines high, as a deep folder's path wraps.
 #include "res/Resource.h"
 
 namespace quarnet {
@@ -11,6 +13,7 @@ constexpr ControlDef kMainControls[] = {
     {ControlKind::PushButton, 1020, "浙江金华设置"_gbk, 32, 66, 82, 28, style::kButton},
     {ControlKind::PushButton, 1040, "张家口设置"_gbk, 33, 105, 82, 28, style::kButton},
     {ControlKind::PushButton, 1028, "清远环保设置"_gbk, 34, 144, 82, 28, style::kButton},
+    {ControlKind::Label, 1041, "设置文件："_gbk, 7, 208, 371, 36, style::kLabel},
 };
 
 constexpr DialogResource kDialog102{

@@ -21,10 +21,15 @@ BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev nlohmann
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
 # The layout check: one version, as each lays some constructs out its own way.
 FORMAT_PACKAGES=(clang-format-14)
-QT_PACKAGES=(qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk xvfb xauth desktop-file-utils)
+# desktop-file-utils, libglib2.0-bin (gio) and appstream: the tests of the menu
+# entry and the AppStream metadata.
+QT_PACKAGES=(qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk xvfb xauth desktop-file-utils
+  libglib2.0-bin appstream)
 # scripts/package: dependencies of the .deb (dpkg-shlibdeps, file) and its checks.
-PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils zip unzip)
-WINDOWS_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth fonts-noto-cjk imagemagick)
+PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream zip unzip)
+# nsis: the setup program, built and tested with the Windows programs.
+WINDOWS_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth fonts-noto-cjk imagemagick
+  nsis)
 # The 32-bit Windows programs. The 32-bit Wine that runs their tests
 # (wine32:i386, after `dpkg --add-architecture i386`) is not installed here:
 # it needs a kernel that runs 32-bit Linux programs, which ours do not

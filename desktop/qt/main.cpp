@@ -104,12 +104,12 @@ int Screenshots(const std::string& folder) {
     return tour.Complete() ? 0 : 1;
 }
 
+bool AsksForHelp(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
+}
+
 int Main(const std::vector<std::string>& args) {
     if (args.empty()) return Interactive();
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        PrintUsage(std::cout);
-        return 0;
-    }
     if (args.size() == 2 && args[0] == "--replay") return Replay(args[1]);
     if (args.size() == 2 && args[0] == "--screenshots") return Screenshots(args[1]);
     PrintUsage(std::cerr);
@@ -121,9 +121,14 @@ int Main(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     quarnet::SetApplicationName(argv[0]);
-    // Before QApplication, which needs a display that a version query does not.
+    // Before QApplication, which needs a display that neither question does
+    // (a terminal without one, a package's check).
     if (argc == 2 && std::string(argv[1]) == "--version") {
         std::cout << "quarnet " QUARNET_VERSION "\n";
+        return 0;
+    }
+    if (argc == 2 && quarnet::AsksForHelp(argv[1])) {
+        quarnet::PrintUsage(std::cout);
         return 0;
     }
     if (quarnet::PlaysUnattended(argc, argv)) {

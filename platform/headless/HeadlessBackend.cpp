@@ -35,7 +35,7 @@ HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, CDialogEx& dialog,
     : backend_(backend), dialog_(dialog), resource_(resource) {
     for (const ControlDef& def : resource.controls) {
         if (def.id == kNoId || controls_.count(def.id)) continue;
-        controls_.emplace(def.id, Control{&def, def.text, "M/d/yyyy", LocalToday()});
+        controls_.emplace(def.id, Control{&def, def.text, "M/d/yyyy", LocalToday(), false});
     }
 }
 

@@ -28,6 +28,8 @@ class HeadlessWindow : public DialogWindow {
     CalendarDate GetDate(int id) const override;
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override { notSaved_ = notSaved; }
+    void SetWarningColor(int id, bool warning) override { control(id).warning = warning; }
+    bool InWarningColor(int id) const { return control(id).warning; }
     std::string AccessibleName(int id) const override;
     // What the title bar would show.
     std::string Title() const { return DialogTitle(resource_, notSaved_); }
@@ -58,6 +60,7 @@ class HeadlessWindow : public DialogWindow {
         std::string text;
         std::string format;  // the picker's display format
         CalendarDate date;
+        bool warning = false;
     };
     Control& control(int id);
     const Control& control(int id) const;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -332,6 +333,19 @@ std::string QtDialogWindow::AccessibleName(int id) const {
 
 void QtDialogWindow::MarkNotSaved(bool notSaved) {
     setWindowTitle(TitleOf(resource_, notSaved));
+}
+
+// Dark red, as the system's warnings: it reads on the light face of a dialog.
+void QtDialogWindow::SetWarningColor(int id, bool warning) {
+    QWidget* widget = Control(id);
+    if (widget == nullptr) return;
+    if (!warning) {
+        widget->setPalette(QPalette());  // the window's own again
+        return;
+    }
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+    widget->setPalette(palette);
 }
 
 QLabel* QtDialogWindow::CreateAdviceMark(const QWidget& field) {

@@ -40,6 +40,7 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     // Closes the window and ends its modal loop with `result`.
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override;
+    void SetWarningColor(int id, bool warning) override;
     // What the accessibility tree tells of the control's widget.
     std::string AccessibleName(int id) const override;
     // A small amber "!" in the gap left of the field, with the advice as the

@@ -18,6 +18,8 @@ constexpr UINT_PTR kEditSubclassId = 1;
 constexpr UINT_PTR kFocusSubclassId = 2;
 constexpr UINT_PTR kAnswerTimer = 1;
 constexpr UINT kAnswerTimeout = 250;  // milliseconds
+// Dark red, as the system's warnings: it reads on the light face of a dialog.
+constexpr COLORREF kWarningColor = RGB(0xC0, 0x00, 0x00);
 
 class ScopedFlag {
   public:
@@ -205,6 +207,15 @@ std::string Win32Window::AccessibleName(int id) const {
 
 void Win32Window::MarkNotSaved(bool notSaved) {
     SetWindowTextW(hwnd_, AsWide(GbkToUtf16(DialogTitle(resource_, notSaved))).data());
+}
+
+void Win32Window::SetWarningColor(int id, bool warning) {
+    if (warning) {
+        warningLabels_.insert(id);
+    } else {
+        warningLabels_.erase(id);
+    }
+    InvalidateRect(Control(id), nullptr, TRUE);
 }
 
 HWND Win32Window::CreateAdviceMark(HWND field) {
@@ -454,6 +465,10 @@ INT_PTR Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NOTIFY:
             return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
         case WM_CTLCOLORSTATIC:
+            if (const INT_PTR brush =
+                    OnColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
+                return brush;
+            }
             return ColorAdviceMark(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case kStepMessage:
             backend_.RunStep(*this);
@@ -497,6 +512,14 @@ INT_PTR Win32Window::OnNotify(const NMHDR& header) {
     if (!quietPicker_) dialog_.Dispatch(Notify::DtnDateTimeChange, static_cast<int>(header.idFrom));
     SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, 0);
     return TRUE;
+}
+
+// Other labels keep the system's colours: FALSE lets the dialog choose them.
+INT_PTR Win32Window::OnColorStatic(HDC dc, HWND control) {
+    if (warningLabels_.count(GetDlgCtrlID(control)) == 0) return FALSE;
+    SetTextColor(dc, kWarningColor);
+    SetBkColor(dc, GetSysColor(COLOR_3DFACE));
+    return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_3DFACE));
 }
 
 bool Win32Window::AcceptChar(HWND edit, wchar_t c) {

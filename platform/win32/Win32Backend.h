@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ class Win32Window : public DialogWindow {
     CalendarDate GetDate(int id) const override;
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override;
+    void SetWarningColor(int id, bool warning) override;
     // A field is named as the system's accessibility names it: by the label
     // just before it in the window order, if that is a label.
     std::string AccessibleName(int id) const override;
@@ -96,6 +98,7 @@ class Win32Window : public DialogWindow {
     void OnCommand(int id, int code);
     bool HeldByMaskedEdit(int id);
     INT_PTR OnNotify(const NMHDR& header);
+    INT_PTR OnColorStatic(HDC dc, HWND control);
     void RestoreFocus(HWND focus);
     void SetIcons();
     void SubclassControls();
@@ -116,6 +119,7 @@ class Win32Window : public DialogWindow {
     std::map<int, std::string> pickerFormats_;         // GBK, as set
     std::map<int, std::u16string> pickerFormatsWide_;  // what the pickers were given
     std::map<int, std::unique_ptr<MaskedEdit>> maskedEdits_;
+    std::set<int> warningLabels_;
     DialogScroller scroller_;
     HWND toolTip_ = nullptr;  // one for all the dialog's tooltips, made on first use
     std::map<int, HWND> adviceMarks_;
