@@ -6,7 +6,9 @@
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "fields/Advice.h"
 #include "platform/Dialog.h"
 #include "settings/Profile.h"
 #include "settings/WriteFailure.h"
@@ -40,6 +42,16 @@ class CFieldDialog : public CDialogEx {
 
     // The dialog's edit fields in load order.
     virtual std::span<const FieldRow> FieldTable() const { return {}; }
+    // Fields outside the field table whose text advice looks at (a date
+    // picker), and the cities whose coordinates and division codes the
+    // dialog's values should name.
+    virtual std::span<const FieldRow> PickerFields() const { return {}; }
+    virtual std::span<const City> AdviceCities() const { return {}; }
+
+    // The advice marked beside the fields now, in field order: every piece of
+    // advice once the dialog has opened or a field has lost the focus; while
+    // the operator types, a mark is updated or goes, but none is added.
+    const std::vector<FieldAdvice>& ShownAdvice() const { return shownAdvice_; }
 
     // Tells the operator about a failed settings write, once per run of
     // failures: the next failure is reported only after a write succeeded.
@@ -52,8 +64,15 @@ class CFieldDialog : public CDialogEx {
     // run to the next write that succeeds.
     void NoteWrite(const WriteResult& result);
 
+  protected:
+    void Opened() override;
+    void Notified(Notify code, int id) override;
+
   private:
+    void RefreshAdvice(bool markNew);
+
     bool writeFailing_ = false;
+    std::vector<FieldAdvice> shownAdvice_;
 };
 
 // The control's whole current text, unchanged.

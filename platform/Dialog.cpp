@@ -57,7 +57,9 @@ void CDialogEx::SetWindowText(int id, const std::string& text) {
 
 bool CDialogEx::InitDialog() {
     ActionScope action(this);
-    return OnInitDialog();
+    const bool focusFirst = OnInitDialog();
+    if (window_ != nullptr) Opened();
+    return focusFirst;
 }
 
 // What the operator is told must already be done: a box can stay open long.
@@ -82,15 +84,22 @@ void CDialogEx::MarkNotSaved(bool notSaved) {
     window().MarkNotSaved(notSaved);
 }
 
+void CDialogEx::SetFieldAdvice(int id, const std::string& advice) {
+    window().SetFieldAdvice(id, advice);
+}
+
 bool CDialogEx::Dispatch(Notify code, int id) {
+    bool ran = false;
     for (const EventEntry& entry : GetMessageMap()) {
         if (entry.code == code && entry.id == id) {
             ActionScope action(this);
             entry.handler(*this);
-            return true;
+            ran = true;
+            break;
         }
     }
-    return false;
+    if (code != Notify::BnClicked && window_ != nullptr) Notified(code, id);
+    return ran;
 }
 
 void CDialogEx::Command(int id) {

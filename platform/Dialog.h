@@ -63,6 +63,10 @@ class DialogWindow {
     virtual void EndDialog(int result) = 0;
     // The title becomes DialogTitle(resource, notSaved).
     virtual void MarkNotSaved(bool notSaved) = 0;
+    // A small, quiet mark beside the field, whose tooltip says `advice`; the
+    // empty text takes it away. No box, no sound; the text stays as it is and
+    // no notification is raised.
+    virtual void SetFieldAdvice(int id, const std::string& advice) = 0;
 };
 
 // Creates a dialog's window from its resource, runs OnInitDialog, gives the
@@ -117,10 +121,13 @@ class CDialogEx {
     // While settings writes fail, the title says so; the operator would
     // otherwise take the quiet edits after the first report as saved.
     void MarkNotSaved(bool notSaved);
+    // See DialogWindow::SetFieldAdvice.
+    void SetFieldAdvice(int id, const std::string& advice);
 
     // Back ends call this for every notification; runs the first handler of
-    // the event table for (code, id) as an operator action (see Action.h).
-    // Returns whether one ran.
+    // the event table for (code, id) as an operator action (see Action.h),
+    // then Notified for every notification but a click. Returns whether a
+    // handler ran.
     bool Dispatch(Notify code, int id);
     // A button press or command (Esc is IDCANCEL, the default OK command
     // IDOK): its click handler, or for IDOK and IDCANCEL without one, the
@@ -130,6 +137,13 @@ class CDialogEx {
     // Back ends attach their window for the time of the modal run.
     void Attach(DialogWindow* window) { window_ = window; }
     DialogWindow* Window() const { return window_; }
+
+  protected:
+    // After OnInitDialog, and after each edit change, focus loss or date
+    // change of a control, its handler (if any) done: for what looks at the
+    // fields without changing them.
+    virtual void Opened() {}
+    virtual void Notified(Notify /*code*/, int /*id*/) {}
 
   private:
     DialogWindow& window() const;

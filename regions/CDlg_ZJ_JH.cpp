@@ -94,6 +94,11 @@ void CDlg_ZJ_JH::LoadRegisterDate() {
     if (const auto date = StoredRegisterDate(stored)) SetDate(kRegisterDate, *date);
 }
 
+std::span<const FieldRow> CDlg_ZJ_JH::PickerFields() const {
+    static constexpr FieldRow kPicker[] = {{kRegisterDate, "registerDate"}};
+    return kPicker;
+}
+
 std::span<const EventEntry> CDlg_ZJ_JH::GetMessageMap() const {
     return kEvents;
 }

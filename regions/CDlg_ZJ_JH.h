@@ -26,6 +26,9 @@ class CDlg_ZJ_JH : public CFieldDialog {
     bool OnInitDialog() override;
     std::span<const EventEntry> GetMessageMap() const override;
     std::span<const FieldRow> FieldTable() const override;
+    std::span<const City> AdviceCities() const override { return kJinhuaCities; }
+    // The registration date, advised like the other dates.
+    std::span<const FieldRow> PickerFields() const override;
 
     // Its own fields (StationName with no length limit here, legal, orgCode,
     // username, appid, token) write the whole text under the key, unchecked:

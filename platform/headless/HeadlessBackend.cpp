@@ -69,6 +69,20 @@ void HeadlessWindow::ShowMessage(const std::string& text) {
     backend_.Messages().Message(text);
 }
 
+void HeadlessWindow::SetFieldAdvice(int id, const std::string& advice) {
+    control(id);  // there must be such a control
+    if (advice.empty()) {
+        adviceMarks_.erase(id);
+    } else {
+        adviceMarks_[id] = advice;
+    }
+}
+
+std::string HeadlessWindow::AdviceMark(int id) const {
+    const auto it = adviceMarks_.find(id);
+    return it == adviceMarks_.end() ? std::string() : it->second;
+}
+
 void HeadlessWindow::SetDateFormat(int id, const std::string& format) {
     control(id).format = format;
 }

@@ -30,6 +30,9 @@ class HeadlessWindow : public DialogWindow {
     void MarkNotSaved(bool notSaved) override { notSaved_ = notSaved; }
     // What the title bar would show.
     std::string Title() const { return DialogTitle(resource_, notSaved_); }
+    void SetFieldAdvice(int id, const std::string& advice) override;
+    // The advice marked beside the field (its tooltip), empty when unmarked.
+    std::string AdviceMark(int id) const;
 
     // Operator input. Each edit raises the control's edit change as a user
     // edit does, for single-line and multi-line edits alike.
@@ -66,6 +69,7 @@ class HeadlessWindow : public DialogWindow {
     CDialogEx& dialog_;
     const DialogResource& resource_;
     std::map<int, Control> controls_;
+    std::map<int, std::string> adviceMarks_;
     int focus_ = 0;
     bool open_ = true;
     bool notSaved_ = false;

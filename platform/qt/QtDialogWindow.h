@@ -11,6 +11,7 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/GbkText.h"
 
+class QLabel;
 class QMessageBox;
 class QScrollArea;
 
@@ -39,6 +40,11 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     // Closes the window and ends its modal loop with `result`.
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override;
+    // A small amber "!" in the gap left of the field, with the advice as the
+    // tooltip of both; the field's tooltip is composed in ComposeToolTip.
+    void SetFieldAdvice(int id, const std::string& advice) override;
+    // The mark beside control `id`, nullptr when it was never marked.
+    QWidget* AdviceMark(int id) const;
 
     CDialogEx& Dialog() const { return dialog_; }
     const DialogResource& Resource() const { return resource_; }
@@ -83,6 +89,8 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     QMargins FrameMargins() const;
     void FitInto(const QRect& available, const QMargins& frame);
     void Raise(Notify code, int id);
+    QLabel* CreateAdviceMark(const QWidget& field);
+    void ComposeToolTip(int id);
     Entry* Find(int id);
     const Entry* Find(int id) const;
 
@@ -94,6 +102,8 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     DialogUnits units_;
     std::vector<Entry> entries_;       // in tab order
     std::map<int, std::size_t> byId_;  // the first control with each ID
+    std::map<int, QLabel*> adviceMarks_;
+    std::map<int, QString> advice_;  // shown in the field's tooltip
     bool ended_ = false;
     int result_ = IDCANCEL;
 };

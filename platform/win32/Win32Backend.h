@@ -51,6 +51,13 @@ class Win32Window : public DialogWindow {
     CalendarDate GetDate(int id) const override;
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override;
+    // A small amber "!" in the gap left of the field, with the advice as the
+    // tooltip of both (ComposeToolTip).
+    void SetFieldAdvice(int id, const std::string& advice) override;
+    // The mark beside control `id`, nullptr when it was never marked.
+    HWND AdviceMark(int id) const;
+    // What the tooltip of `tool` (a control or a mark) says; empty for none.
+    std::wstring ToolTipText(HWND tool) const;
 
     // Operator input on control `id`, which must be of the fitting kind.
     // Typing, pasting and Backspace act at the end of the text.
@@ -89,6 +96,10 @@ class Win32Window : public DialogWindow {
     void RestoreFocus(HWND focus);
     void SetIcons();
     void SubclassControls();
+    HWND CreateAdviceMark(HWND field);
+    void ComposeToolTip(int id);
+    void SetToolTip(HWND tool, const std::wstring& text);
+    INT_PTR ColorAdviceMark(HDC dc, HWND control) const;
 
     Win32Backend& backend_;
     CDialogEx& dialog_;
@@ -107,6 +118,9 @@ class Win32Window : public DialogWindow {
     std::map<int, std::u16string> pickerFormatsWide_;  // what the pickers were given
     std::map<int, std::unique_ptr<MaskedEdit>> maskedEdits_;
     DialogScroller scroller_;
+    HWND toolTip_ = nullptr;  // one for all the dialog's tooltips, made on first use
+    std::map<int, HWND> adviceMarks_;
+    std::map<int, std::wstring> advice_;
 };
 
 class Win32Backend : public Backend, public TopWindowOperator<Win32Backend, Win32Window> {
