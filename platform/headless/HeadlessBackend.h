@@ -28,6 +28,7 @@ class HeadlessWindow : public DialogWindow {
     CalendarDate GetDate(int id) const override;
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override { notSaved_ = notSaved; }
+    std::string AccessibleName(int id) const override;
     // What the title bar would show.
     std::string Title() const { return DialogTitle(resource_, notSaved_); }
     void SetFieldAdvice(int id, const std::string& advice) override;

@@ -115,6 +115,11 @@ bool IsOurDialog(HWND hwnd) {
     return GetWindowLongPtrW(hwnd, DWLP_DLGPROC) == reinterpret_cast<LONG_PTR>(&DialogProc);
 }
 
+bool IsStatic(HWND hwnd) {
+    wchar_t name[16] = {};
+    return GetClassNameW(hwnd, name, 16) > 0 && std::wstring_view(name) == L"Static";
+}
+
 bool IsDialogClass(HWND hwnd) {
     wchar_t name[16] = {};
     return GetClassNameW(hwnd, name, 16) > 0 && std::wstring_view(name) == L"#32770";
@@ -194,6 +199,15 @@ void Win32Window::SetText(int id, const std::string& text) {
     givenTexts_[id] = {wide, text};
     SetWindowTextW(control, wide.c_str());
     if (IsEdit(Def(id))) CaretToEnd(control);
+}
+
+std::string Win32Window::AccessibleName(int id) const {
+    const ControlDef* def = FindControl(resource_, id);
+    if (def == nullptr) return {};
+    if (!IsField(*def)) return GbkDroppingOthers(WindowText(Control(id)));
+    const HWND before = GetWindow(Control(id), GW_HWNDPREV);
+    if (before == nullptr || !IsStatic(before)) return {};
+    return NameFromLabel(GbkDroppingOthers(WindowText(before)));
 }
 
 void Win32Window::MarkNotSaved(bool notSaved) {

@@ -51,6 +51,9 @@ class Win32Window : public DialogWindow {
     CalendarDate GetDate(int id) const override;
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override;
+    // A field is named as the system's accessibility names it: by the label
+    // just before it in the window order, if that is a label.
+    std::string AccessibleName(int id) const override;
     // A small amber "!" in the gap left of the field, with the advice as the
     // tooltip of both (ComposeToolTip).
     void SetFieldAdvice(int id, const std::string& advice) override;
