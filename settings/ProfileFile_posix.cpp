@@ -3,12 +3,14 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -137,6 +139,7 @@ struct Existing {
     mode_t mode = 0;
     uid_t owner = 0;
     gid_t group = 0;
+    nlink_t links = 0;
 };
 
 // A missing file reads as empty and gets the mode a newly created file would.
@@ -158,7 +161,31 @@ WriteResult LoadExisting(const std::string& path, Existing& existing) {
     existing.mode = st.st_mode & 07777;
     existing.owner = st.st_uid;
     existing.group = st.st_gid;
+    existing.links = st.st_nlink;
     return ReadAll(fd.get(), existing.bytes);
+}
+
+// The extended attributes of `from` (a POSIX ACL among them) set on `to`.
+// True when there are none or the file system has none.
+bool CopyAttributes(const std::string& from, int to) {
+    ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;
+    std::string names(static_cast<std::size_t>(size), '\0');
+    size = ::listxattr(from.c_str(), names.data(), names.size());
+    if (size < 0) return false;
+    names.resize(static_cast<std::size_t>(size));
+    for (std::size_t at = 0; at < names.size();) {
+        const char* name = names.c_str() + at;
+        at += std::strlen(name) + 1;
+        const ssize_t length = ::getxattr(from.c_str(), name, nullptr, 0);
+        if (length < 0) return false;
+        std::string value(static_cast<std::size_t>(length), '\0');
+        const ssize_t got = ::getxattr(from.c_str(), name, value.data(), value.size());
+        if (got < 0 || ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool SyncDirectory(const std::string& directory) {
@@ -266,17 +293,29 @@ class TempFile {
 
     bool Created() const { return created_; }
 
-    // The owner and group are handed on where the system lets us (root, or
-    // a group of ours); the mode after them, as a change of owner clears
-    // set-ID bits.
-    bool Fill(std::string_view bytes, const Existing& existing) {
-        if (!WriteAll(fd_.get(), bytes)) return false;
-        if (existing.present && ::fchown(fd_.get(), existing.owner, existing.group) != 0) {
+    bool Fill(std::string_view bytes) { return WriteAll(fd_.get(), bytes); }
+
+    // Makes the new file what the old one is: owner and group, mode, then
+    // the extended attributes (the ACL among them, which sets the mode's
+    // group bits as the old file has them). False, errno set, when that
+    // cannot be had (an owner we may not give away): the file is then to
+    // be written in place. A new file only gets its mode.
+    bool TakeOver(const Existing& existing, const std::string& target) {
+        if (!existing.present) return ::fchmod(fd_.get(), existing.mode) == 0;
+        if (::fchown(fd_.get(), existing.owner, existing.group) != 0) {
             [[maybe_unused]] const int ignored =
                 ::fchown(fd_.get(), static_cast<uid_t>(-1), existing.group);
         }
-        return ::fchmod(fd_.get(), existing.mode) == 0 && ::fsync(fd_.get()) == 0 && fd_.Close();
+        struct stat st;
+        if (::fstat(fd_.get(), &st) != 0) return false;
+        if (st.st_uid != existing.owner || st.st_gid != existing.group) {
+            errno = EPERM;
+            return false;
+        }
+        return ::fchmod(fd_.get(), existing.mode) == 0 && CopyAttributes(target, fd_.get());
     }
+
+    bool Flush() { return ::fsync(fd_.get()) == 0 && fd_.Close(); }
 
     bool RenameOver(const std::string& target) {
         renamed_ = ::rename(path_.c_str(), target.c_str()) == 0;
@@ -290,11 +329,50 @@ class TempFile {
     bool renamed_ = false;
 };
 
+// Where a replacement cannot keep the file as it is (a second hard link, an
+// owner we may not give back, attributes we may not set, a folder we may not
+// write), the file is written in place as the platform's profile functions
+// write it: under our lock, flushed. Only a crash in the middle can tear it.
+// The space is reserved first, so a full disk fails before a byte changes.
+WriteResult WriteInPlace(const std::string& target, std::string_view bytes) {
+    Fd fd(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) return Failure(WriteError::Replace);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) return Failure(WriteError::Replace);
+    if (!S_ISREG(st.st_mode)) return Failure(WriteError::NotRegular, 0);
+    const auto size = static_cast<off_t>(bytes.size());
+    if (size > st.st_size) {
+        const int reserved = ::posix_fallocate(fd.get(), 0, size);
+        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
+            return Failure(WriteError::Write, reserved);
+        }
+    }
+    if (::lseek(fd.get(), 0, SEEK_SET) != 0 || !WriteAll(fd.get(), bytes) ||
+        ::ftruncate(fd.get(), size) != 0) {
+        return Failure(WriteError::Write);
+    }
+    if (::fsync(fd.get()) != 0 || !fd.Close()) return Failure(WriteError::NotDurable);
+    return {};
+}
+
+bool MayNotCreate(int error) {
+    return error == EACCES || error == EPERM;
+}
+
 WriteResult Replace(const std::string& target, std::string_view bytes, const Existing& existing,
                     bool locked) {
+    if (existing.present && existing.links > 1) return WriteInPlace(target, bytes);
     TempFile temp(target, locked);
-    if (!temp.Created()) return Failure(WriteError::Create);
-    if (!temp.Fill(bytes, existing)) return Failure(WriteError::Write);
+    if (!temp.Created()) {
+        if (existing.present && MayNotCreate(errno)) return WriteInPlace(target, bytes);
+        return Failure(WriteError::Create);
+    }
+    if (!temp.Fill(bytes)) return Failure(WriteError::Write);
+    if (!temp.TakeOver(existing, target)) {
+        if (existing.present) return WriteInPlace(target, bytes);
+        return Failure(WriteError::Write);
+    }
+    if (!temp.Flush()) return Failure(WriteError::Write);
     if (!temp.RenameOver(target)) return Failure(WriteError::Replace);
     if (!SyncDirectory(DirectoryOf(target))) return Failure(WriteError::NotDurable);
     return {};
@@ -310,14 +388,16 @@ long long MonotonicNs() {
 // file: it leaves no file of its own beside it, and the system drops it when
 // its holder dies. Polled, because flock cannot wait with a time limit.
 // `held` tells whether the lock is ours (not on a file system without locks).
-WriteResult LockFolder(const std::string& target, Fd& folder, bool& held) {
+// Our readers take it shared (LOCK_SH), so that they never read a file that
+// one of ours is writing in place.
+WriteResult LockFolder(const std::string& target, Fd& folder, bool& held, int mode = LOCK_EX) {
     held = false;
     folder.Reset(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) return Failure(WriteError::Create);
     const long long start = MonotonicNs();
     const long long deadline = start + ProfileWaitLeft() * 1'000'000LL;
     long pauseNs = 200'000;
-    while (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(folder.get(), mode | LOCK_NB) != 0) {
         // A file system without locks (some network shares): written as
         // before there were any, rather than not at all.
         if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return {};
@@ -339,6 +419,13 @@ WriteResult LockFolder(const std::string& target, Fd& folder, bool& held) {
 
 WriteResult ReadProfileFile(const std::string& path, std::string& bytes) {
     bytes.clear();
+    BeginProfileAccess();
+    // Without the lock (a folder we may not open, a writer of ours that
+    // keeps it too long) the file is read all the same, as before there was one.
+    std::string target = path;
+    Fd folder;
+    bool held = false;
+    if (ResolveLinks(target)) static_cast<void>(LockFolder(target, folder, held, LOCK_SH));
     Fd fd;
     struct stat st;
     WriteResult result = OpenRegular(path, O_RDONLY, fd, st);

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "settings/Profile.h"
 #include "settings/Win32Errors.h"
@@ -195,6 +198,7 @@ struct Existing {
     std::wstring target;
     bool present = false;
     DWORD attributes = 0;
+    DWORD links = 0;
     std::string bytes;
 };
 
@@ -207,6 +211,7 @@ WriteResult LoadExisting(const std::wstring& path, Existing& existing) {
     if (!GetFileInformationByHandle(file.get(), &info)) return Failure(WriteError::Read);
     existing.present = true;
     existing.attributes = info.dwFileAttributes;
+    existing.links = info.nNumberOfLinks;
     existing.target = FinalPath(file.get(), path);
     return ReadAll(file.get(), existing.bytes);
 }
@@ -222,13 +227,81 @@ std::wstring TempPath(const std::wstring& target) {
     return DirectoryOf(target) + L"\\." + BaseNameOf(target) + L".tmp";
 }
 
+// The old file's access control list, to be handed on; empty when it has
+// none we can read (then the new file's inherited one stands, as before).
+std::vector<unsigned char> SecurityOf(const std::wstring& target) {
+    DWORD needed = 0;
+    GetFileSecurityW(target.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+    std::vector<unsigned char> security(needed);
+    if (needed == 0 || !GetFileSecurityW(target.c_str(), DACL_SECURITY_INFORMATION, security.data(),
+                                         needed, &needed)) {
+        security.clear();
+    }
+    return security;
+}
+
+// The newer rename by handle is looked up at run time: the program also runs
+// where the system does not have it (then MoveFileExW replaces the file).
+using SetInformationByHandle = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+constexpr DWORD kRenameReplaceIfExists = 0x1;  // FILE_RENAME_FLAG_REPLACE_IF_EXISTS
+constexpr DWORD kRenamePosixSemantics = 0x2;   // FILE_RENAME_FLAG_POSIX_SEMANTICS
+
+SetInformationByHandle SetInformationFunction() {
+    static const auto function = reinterpret_cast<SetInformationByHandle>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetFileInformationByHandle")));
+    return function;
+}
+
+// The target as the system's own layer names it, which the rename by handle
+// takes: "\??\C:\...", "\??\UNC\server\share\...".
+std::wstring NtPath(const std::wstring& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n >= full.size()) {
+        full.resize(n);
+        n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    full.resize(n < full.size() ? n : 0);
+    if (full.starts_with(L"\\\\?\\")) return L"\\??\\" + full.substr(4);
+    if (full.starts_with(L"\\\\")) return L"\\??\\UNC\\" + full.substr(2);
+    return L"\\??\\" + full;
+}
+
+// Whether a failed rename by handle means only that this system or file
+// system does not offer it.
+bool NotOffered(DWORD error) {
+    return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
+           error == ERROR_INVALID_FUNCTION || error == ERROR_CALL_NOT_IMPLEMENTED;
+}
+
+bool RenameByHandle(HANDLE file, const std::wstring& target, FILE_INFO_BY_HANDLE_CLASS kind,
+                    DWORD flags) {
+    const SetInformationByHandle set = SetInformationFunction();
+    if (set == nullptr) {
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return false;
+    }
+    const std::wstring name = NtPath(target);
+    const std::size_t size =
+        offsetof(FILE_RENAME_INFO, FileName) + (name.size() + 1) * sizeof(WCHAR);
+    std::vector<std::uint64_t> buffer((size + 7) / 8, 0);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    // Flags (the Ex form) and ReplaceIfExists share the first bytes.
+    std::memcpy(info, &flags, sizeof flags);
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(WCHAR));
+    std::memcpy(info->FileName, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
+    return set(file, kind, info, static_cast<DWORD>(size));
+}
+
 // A file beside the target, removed again unless it took the target's place.
 class TempFile {
   public:
     TempFile(const std::wstring& target, DWORD attributes) : path_(TempPath(target)) {
         if (!DeleteFileW(path_.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) return;
-        file_.Reset(
-            CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
+        file_.Reset(CreateFileW(path_.c_str(), GENERIC_WRITE | DELETE | WRITE_DAC, 0, nullptr,
+                                CREATE_NEW, attributes, nullptr));
         created_ = file_.valid();
     }
     ~TempFile() {
@@ -239,13 +312,41 @@ class TempFile {
     TempFile& operator=(const TempFile&) = delete;
 
     bool Created() const { return created_; }
-    const std::wstring& Path() const { return path_; }
 
     bool Fill(std::string_view bytes) {
-        return WriteAll(file_.get(), bytes) && FlushFileBuffers(file_.get()) && file_.Close();
+        return WriteAll(file_.get(), bytes) && FlushFileBuffers(file_.get());
     }
 
-    void MarkMoved() { moved_ = true; }
+    // The old file's access control list; false when it cannot be set.
+    bool TakeSecurity(std::vector<unsigned char>& security) {
+        return security.empty() ||
+               SetKernelObjectSecurity(file_.get(), DACL_SECURITY_INFORMATION, security.data());
+    }
+
+    // One atomic step from the old file to the new: renamed over it by handle
+    // (with POSIX semantics where the system has them, so a reader holding
+    // the old file open does not stop it), else MoveFileExW. Never a delete
+    // or a rename of the old file first, so the name always holds a file.
+    bool RenameOver(const std::wstring& target) {
+        if (file_.valid()) {
+            if (RenameByHandle(file_.get(), target, kFileRenameInfoEx,
+                               kRenameReplaceIfExists | kRenamePosixSemantics) ||
+                (NotOffered(GetLastError()) &&
+                 RenameByHandle(file_.get(), target, FileRenameInfo, TRUE))) {
+                moved_ = true;
+                return true;
+            }
+            const DWORD error = GetLastError();
+            if (!NotOffered(error)) {
+                SetLastError(error);
+                return false;
+            }
+            file_.Close();
+        }
+        moved_ = MoveFileExW(path_.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        return moved_;
+    }
 
   private:
     std::wstring path_;
@@ -255,45 +356,49 @@ class TempFile {
 };
 
 // Whether nobody holds the file open without sharing its deletion, which a
-// replace needs. Asked first because a failed ReplaceFileW may leave a
-// temporary file of its own behind (Wine does).
+// replacement needs.
 bool CanBeReplaced(const std::wstring& target) {
     return Handle(CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr))
         .valid();
 }
 
-bool ReplaceExisting(const std::wstring& temp, const std::wstring& target) {
-    return CanBeReplaced(target) && ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
-                                                 REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-}
-
-bool MoveInto(const std::wstring& temp, const std::wstring& target) {
-    return MoveFileExW(temp.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-}
-
-// One try. A replace that failed after the old file was already gone, or
-// found it gone, leaves the target free for a plain move on the next try.
-bool ReplaceOnce(TempFile& temp, const std::wstring& target, bool& present) {
-    if (present ? ReplaceExisting(temp.Path(), target) : MoveInto(temp.Path(), target)) {
-        temp.MarkMoved();
-        return true;
-    }
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) present = false;
-    SetLastError(error);
-    return false;
-}
-
-WriteResult ReplaceWithRetry(TempFile& temp, const Existing& existing) {
-    bool present = existing.present;
+// Where a replacement cannot keep the file as it is (another program holds
+// it without sharing its deletion, a second hard link, a list of access we
+// may not set), the file is written in place as the platform's profile
+// functions write it: under our lock, flushed. Only a crash in the middle can
+// tear it. The file is grown first, so a full disk fails before a byte changes.
+WriteResult WriteInPlace(const std::wstring& target, std::string_view bytes) {
+    Handle file;
     for (;;) {
-        if (ReplaceOnce(temp, existing.target, present)) return {};
+        file.Reset(CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.valid()) break;
         const DWORD error = GetLastError();
-        const bool retry = IsTransient(error) || (error == ERROR_FILE_NOT_FOUND && !present) ||
-                           error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
-        if (!retry || !PauseBeforeRetry()) return Failure(WriteError::Replace, error);
+        if (!IsTransient(error) || !PauseBeforeRetry()) return Failure(WriteError::Replace, error);
+    }
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size)) return Failure(WriteError::Replace);
+    LARGE_INTEGER wanted;
+    wanted.QuadPart = static_cast<LONGLONG>(bytes.size());
+    if (wanted.QuadPart > size.QuadPart &&
+        (!SetFilePointerEx(file.get(), wanted, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get()))) {
+        return Failure(WriteError::Write);
+    }
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN) || !WriteAll(file.get(), bytes) ||
+        !SetEndOfFile(file.get())) {
+        return Failure(WriteError::Write);
+    }
+    if (!FlushFileBuffers(file.get()) || !file.Close()) return Failure(WriteError::NotDurable);
+    return {};
+}
+
+WriteResult ReplaceWithRetry(TempFile& temp, const std::wstring& target) {
+    for (;;) {
+        if (temp.RenameOver(target)) return {};
+        const DWORD error = GetLastError();
+        if (!IsTransient(error) || !PauseBeforeRetry()) return Failure(WriteError::Replace, error);
     }
 }
 
@@ -301,10 +406,33 @@ WriteResult Replace(const Existing& existing, std::string_view bytes) {
     if (existing.attributes & FILE_ATTRIBUTE_READONLY) {
         return Failure(WriteError::Replace, ERROR_ACCESS_DENIED);
     }
-    TempFile temp(existing.target, NewFileAttributes(existing));
-    if (!temp.Created()) return Failure(WriteError::Create);
+    const std::wstring& target = existing.target;
+    if (existing.present) {
+        if (existing.links > 1) return WriteInPlace(target, bytes);
+        if (!CanBeReplaced(target)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) {
+                return WriteInPlace(target, bytes);
+            }
+        }
+    }
+    std::vector<unsigned char> security;
+    if (existing.present) security = SecurityOf(target);
+    TempFile temp(target, NewFileAttributes(existing));
+    if (!temp.Created()) {
+        const DWORD error = GetLastError();
+        if (existing.present && error == ERROR_ACCESS_DENIED) return WriteInPlace(target, bytes);
+        return Failure(WriteError::Create, error);
+    }
     if (!temp.Fill(bytes)) return Failure(WriteError::Write);
-    return ReplaceWithRetry(temp, existing);
+    if (!temp.TakeSecurity(security)) return WriteInPlace(target, bytes);
+    const WriteResult replaced = ReplaceWithRetry(temp, target);
+    // A file we may write but not replace (a list of access that allows
+    // writing, not deleting): the platform writes it, so do we.
+    if (!replaced && existing.present && replaced.systemError == ERROR_ACCESS_DENIED) {
+        return WriteInPlace(target, bytes);
+    }
+    return replaced;
 }
 
 // The path that names the file however it is reached: links followed (of the
@@ -365,8 +493,13 @@ class WritersLock {
 WriteResult ReadProfileFile(const std::string& path, std::string& bytes) {
     BeginProfileAccess();
     bytes.clear();
+    const std::wstring wide = WidePath(path);
+    // Our writers' lock, so that a write of ours in place is never read half
+    // done; without it (held too long) the file is read all the same.
+    WritersLock lock(wide);
+    static_cast<void>(lock.Acquire());
     Handle file;
-    WriteResult result = OpenRegular(WidePath(path), file);
+    WriteResult result = OpenRegular(wide, file);
     if (result && file.valid()) result = ReadAll(file.get(), bytes);
     if (!result) bytes.clear();
     return result;

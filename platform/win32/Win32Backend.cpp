@@ -175,6 +175,10 @@ std::string Win32Window::GetText(int id) const {
     const std::wstring text =
         masked != maskedEdits_.end() ? masked->second->Text() : WindowText(Control(id));
     if (text.empty() && Def(id).kind == ControlKind::DatePicker) return PickerText(id);
+    if (const auto given = givenTexts_.find(id);
+        given != givenTexts_.end() && given->second.first == text) {
+        return given->second.second;
+    }
     return GbkDroppingOthers(text);
 }
 
@@ -192,7 +196,10 @@ std::string Win32Window::PickerText(int id) const {
 // later places its caret anew anyway.
 void Win32Window::SetText(int id, const std::string& text) {
     const HWND control = Control(id);
-    SetWindowTextW(control, AsWide(GbkToUtf16(text)).data());
+    const std::wstring wide(AsWide(GbkToUtf16(text)));
+    // Recorded first: the set raises the edit-change handler, which reads it.
+    givenTexts_[id] = {wide, text};
+    SetWindowTextW(control, wide.c_str());
     if (IsEdit(Def(id))) CaretToEnd(control);
 }
 

@@ -116,7 +116,11 @@ class Win32Window : public DialogWindow {
     bool quietPicker_ = false;  // a date set by code, not picked
     bool focusLossToSibling_ = false;
     wchar_t pendingHighSurrogate_ = 0;
-    std::map<int, std::string> pickerFormats_;         // GBK, as set
+    std::map<int, std::string> pickerFormats_;  // GBK, as set
+    // The bytes each control was last given and the text it shows for them:
+    // while it shows that text, the operator has not changed it, and it reads
+    // as those bytes, even where they are no GBK (the control holds UTF-16).
+    std::map<int, std::pair<std::wstring, std::string>> givenTexts_;
     std::map<int, std::u16string> pickerFormatsWide_;  // what the pickers were given
     std::map<int, std::unique_ptr<MaskedEdit>> maskedEdits_;
     std::set<int> warningLabels_;

@@ -152,6 +152,64 @@ else
   skip "owner: cannot give a file away"
 fi
 
+# What the file is stays what it is. Each shape: the write is made and read
+# back, and what makes the file survives; the file afterwards is shown.
+shown() { echo "  $1 afterwards: $(stat -c '%U:%G %a links=%h' Quarnet.ini) $(tr -d '\r' < Quarnet.ini | tr '\n' ' ')"; }
+
+# A second hard link sees the new content: written in place.
+fresh hardlink
+printf '[Config]\r\nStationName=a\r\n' > Quarnet.ini && ln Quarnet.ini second.ini
+run "$cli" set StationName b; check "hardlink: set exits 0" 0 $?
+check "hardlink: both names hold the new content" "2 b b" \
+  "$(stat -c %h Quarnet.ini) $(run "$cli" get StationName) $(grep -a StationName second.ini | tr -d '\r' | cut -d= -f2)"
+shown hardlink
+
+# A POSIX ACL and an extended attribute are carried over to the new file; the
+# user given write through the ACL keeps it.
+fresh acl
+printf '[Config]\r\nStationName=a\r\n' > Quarnet.ini && chmod 640 Quarnet.ini
+if setfacl -m u:$other_uid:rw Quarnet.ini 2>/dev/null && setfattr -n user.station -v kept Quarnet.ini 2>/dev/null; then
+  run "$cli" set StationName b; check "acl: set exits 0" 0 $?
+  check "acl: the ACL entry kept" "user:$other_uid:rw-" "$(getfacl -cp Quarnet.ini 2>/dev/null | grep "^user:$other_uid:")"
+  check "acl: the attribute kept" '"kept"' "$(getfattr --only-values -n user.station Quarnet.ini 2>/dev/null | sed 's/.*/"&"/')"
+  if [ "$(id -u)" = 0 ]; then
+    chmod 777 .
+    as_user timeout "$limit" "$cli" set StationName c; check "acl: the ACL's user writes" "0 c" "$? $(run "$cli" get StationName)"
+  fi
+  shown acl
+else
+  skip "acl: no ACL or extended attributes here"
+fi
+
+# A shared group folder: the file belongs to the monitoring user, the writer
+# is another member of the group. It cannot hand the file back to its owner,
+# so it writes in place and the owner keeps the file.
+fresh group
+if [ "$(id -u)" = 0 ]; then
+  chown 0:$((other_uid + 1)) . && chmod 2775 .
+  printf '[Config]\r\nStationName=a\r\n' > Quarnet.ini
+  chown $((other_uid + 2)):$((other_uid + 1)) Quarnet.ini && chmod 664 Quarnet.ini
+  timeout "$limit" setpriv --reuid=$other_uid --regid=$other_uid --groups=$((other_uid + 1)) -- "$cli" set StationName b
+  check "group: set exits 0" 0 $?
+  check "group: the owner keeps the file" "$((other_uid + 2)):$((other_uid + 1)) 664 b" \
+    "$(stat -c '%u:%g %a' Quarnet.ini) $(run "$cli" get StationName)"
+  check "group: nothing beside it" "Quarnet.ini" "$(ls -A)"
+  shown group
+else
+  skip "group: needs root to set up the users"
+fi
+
+# A writable file in a folder we may not write: written in place, as the
+# platform writes it.
+fresh rofolder
+printf '[Config]\r\nStationName=a\r\n' > Quarnet.ini && chmod 666 Quarnet.ini
+if [ "$(id -u)" = 0 ]; then chown $((other_uid + 2)) . Quarnet.ini; fi
+chmod 555 .
+as_user timeout "$limit" "$cli" set StationName b; check "rofolder: set exits 0" "0 b" "$? $(run "$cli" get StationName)"
+check "rofolder: nothing beside it" "Quarnet.ini" "$(ls -A)"
+shown rofolder
+chmod 755 .
+
 # The platform's functions end a value at a NUL.
 fresh nul
 printf '[Config]\r\nStationName=ab\0cd\r\n' > Quarnet.ini

@@ -26,11 +26,13 @@ stop_openers() {
 trap 'stop_openers; rm -rf "$work"' EXIT
 
 for region in "${regions[@]}"; do
-  printf 'open %s\nclose\n' "$region" > "$work/$region.replay"
+  # Beside the file, named relatively: an emulated program may not take a
+  # path of this system.
+  printf 'open %s\nclose\n' "$region" > "open-$region.replay"
   (
     openings=0
     while [ ! -e "$work/stop" ]; do
-      "${cli[@]}" replay "$work/$region.replay" >/dev/null 2>&1
+      "${cli[@]}" replay "open-$region.replay" >/dev/null 2>&1
       openings=$((openings + 1))
     done
     echo "$openings" > "$work/openings.$region"

@@ -8,6 +8,7 @@
 #   start.folder     (any content) a folder stands where the settings file would be
 #   expected.out     the transcript (default: empty)
 #   expected.ini     UTF-8 text of the settings file after the run (absent: no file)
+#   expected.bytes   the settings file's exact bytes after the run (instead of expected.ini)
 #   expected.err     standard error (default: not compared)
 #   expected.status  exit status (default 0)
 set -u
@@ -39,7 +40,12 @@ fi
 if [ -f "$case_dir/expected.err" ] && ! diff -u "$case_dir/expected.err" actual.err; then
   echo "standard error differs"; fail=1
 fi
-if [ -f "$case_dir/expected.ini" ]; then
+if [ -f "$case_dir/expected.bytes" ]; then
+  if ! cmp -s "$case_dir/expected.bytes" Quarnet.ini; then
+    echo "Quarnet.ini differs (expected vs actual bytes):"
+    diff -u <(od -c "$case_dir/expected.bytes") <(od -c Quarnet.ini); fail=1
+  fi
+elif [ -f "$case_dir/expected.ini" ]; then
   if [ ! -f Quarnet.ini ]; then
     echo "no Quarnet.ini was written"; fail=1
   elif ! iconv -f CP936 -t UTF-8 Quarnet.ini > actual.ini || ! cmp -s "$case_dir/expected.ini" actual.ini; then

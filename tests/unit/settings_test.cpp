@@ -292,6 +292,11 @@ class SettingsFileTest : public ::testing::Test {
         EXPECT_EQ(::stat(path, &st), 0);
         return st.st_mode & 07777;
     }
+    static ino_t InodeOf(const char* path) {
+        struct stat st {};
+        ::stat(path, &st);
+        return st.st_ino;
+    }
 
     // The folder's entries; a leftover temporary file shows up here.
     static std::set<std::string> Entries(const fs::path& folder = ".") {
@@ -410,21 +415,26 @@ class Unprivileged {
     bool switched_ = false;
 };
 
-TEST_F(SettingsFileTest, ReadOnlyFolderKeepsOldFile) {
-    const std::string old = "[Config]\r\nA=1\r\n";
-    Put("Quarnet.ini", old);
-    // Writable itself, so that the folder is what refuses.
+// The platform writes a writable file in a folder we may not write: so do
+// we, in place, as no temporary file can be made beside it. A file that does
+// not exist yet cannot be created there.
+TEST_F(SettingsFileTest, ReadOnlyFolderWritesAWritableFileInPlace) {
+    Put("Quarnet.ini", "[Config]\r\nA=1\r\n");
     ASSERT_EQ(::chmod("Quarnet.ini", 0666), 0);
     ASSERT_EQ(::chmod(".", 0555), 0);
-    WriteResult result;
+    const ino_t inode = InodeOf("Quarnet.ini");
+    WriteResult written, created;
     {
         Unprivileged user;
         if (!user.Ready()) GTEST_SKIP() << "cannot drop root privileges";
-        result = WriteConfig("A", "2");
+        written = WriteConfig("A", "22");
+        created = WriteProfileString("./New.ini", "Config", "A", "1");
     }
-    EXPECT_EQ(result.error, WriteError::Create);
-    EXPECT_EQ(result.systemError, EACCES);
-    EXPECT_EQ(Slurp("Quarnet.ini"), old);
+    EXPECT_TRUE(written) << written.systemError;
+    EXPECT_EQ(Slurp("Quarnet.ini"), "[Config]\r\nA=22\r\n");
+    EXPECT_EQ(InodeOf("Quarnet.ini"), inode);
+    EXPECT_EQ(created.error, WriteError::Create);
+    EXPECT_EQ(created.systemError, EACCES);
     EXPECT_EQ(Entries(), Names{"Quarnet.ini"});
 }
 

@@ -3,6 +3,8 @@
 // for a while before the write is given up.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -37,11 +39,11 @@ int FilesIn(const fs::path& folder) {
         std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
-// Opens the file as a reader that does not share deletion, so the file cannot
-// be replaced while it is open.
+// Opens the file as a reader that shares neither writing nor deletion, so
+// the file can be neither replaced nor written while it is open.
 HANDLE OpenAsMonitor() {
-    return CreateFileW(L"Quarnet.ini", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(L"Quarnet.ini", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 class ProfileFileTest : public ::testing::Test {
@@ -65,6 +67,57 @@ TEST_F(ProfileFileTest, KeepsTheFilesAttributes) {
     ASSERT_TRUE(WriteProfileString(kFile, "Config", "A", "2"));
     EXPECT_EQ(GetFileAttributesW(L"Quarnet.ini") & ~FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, attributes);
     EXPECT_EQ(ReadProfileString(kFile, "Config", "A", 1000), "2");
+}
+
+// What the C runtime's fopen gives: read and write shared, deletion not. The
+// file cannot be replaced, so it is written in place at once, as the
+// platform's profile functions write it; the holder reads the new content.
+TEST_F(ProfileFileTest, WritesInPlaceBesideAHolderThatSharesWriting) {
+    Store("Quarnet.ini", kOriginal);
+    HANDLE holder = CreateFileW(L"Quarnet.ini", GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const ULONGLONG start = GetTickCount64();
+    const WriteResult result = WriteProfileString(kFile, "Config", "A", "22");
+    EXPECT_LT(GetTickCount64() - start, 1000u);
+    char seen[64] = {};
+    DWORD n = 0;
+    EXPECT_TRUE(ReadFile(holder, seen, sizeof seen - 1, &n, nullptr));
+    CloseHandle(holder);
+    EXPECT_TRUE(result) << result.systemError;
+    EXPECT_EQ(std::string(seen, n), "[Config]\r\nA=22\r\n");
+    EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
+// A reader looping beside the writer always finds the file: the new file
+// takes the old one's place in one step, never after a delete or a rename.
+TEST_F(ProfileFileTest, AReaderBesideTheWriterAlwaysFindsTheFile) {
+    Store("Quarnet.ini", kOriginal);
+    std::atomic<bool> writing{true};
+    std::future<std::pair<int, int>> reader = std::async(std::launch::async, [&] {
+        int looks = 0, missed = 0;
+        while (writing) {
+            HANDLE file = CreateFileW(L"Quarnet.ini", GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ++looks;
+            if (file != INVALID_HANDLE_VALUE) {
+                CloseHandle(file);
+            } else if (GetLastError() == ERROR_FILE_NOT_FOUND) {
+                ++missed;
+            }
+        }
+        return std::pair{looks, missed};
+    });
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(WriteProfileString(kFile, "Config", "A", std::to_string(i)));
+    }
+    writing = false;
+    const auto [looks, missed] = reader.get();
+    std::printf("%d looks beside 100 writes, %d missed the file\n", looks, missed);
+    EXPECT_GT(looks, 0);
+    EXPECT_EQ(missed, 0);
 }
 
 TEST_F(ProfileFileTest, LeavesAReadOnlyFileAloneAtOnce) {
