@@ -34,8 +34,7 @@ if(WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt DESTINATION .)
 
   set(CPACK_GENERATOR ZIP)
-  # scripts/package ships the 32-bit build (x86), which runs on every Windows
-  # of a station, 32-bit or 64-bit; a 64-bit build packs as x64.
+  # scripts/package ships both: x64 for 64-bit Windows, x86 for 32-bit Windows.
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(QUARNET_ARCH x86)
   else()
