@@ -98,6 +98,10 @@ AuditChange Described(const ConfigChange& change, const std::map<std::string, Fi
 
 }  // namespace
 
+std::string FieldLabel(const DialogResource& resource, const ControlDef& field) {
+    return LabelOf(resource, field);
+}
+
 OpeningAudit AuditOpening(const ReplayRegion& region) {
     OpeningAudit audit{std::string(region.name), {}, {}, {}};
     std::map<std::string, FieldFacts> byKey;

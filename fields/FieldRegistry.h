@@ -6,7 +6,9 @@
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "fields/FieldForm.h"
 #include "platform/Dialog.h"
 #include "settings/Profile.h"
 #include "settings/WriteFailure.h"
@@ -29,7 +31,14 @@ struct FieldRow {
     Handler onKillFocus = nullptr;
     // The upload trigger refuses while a mandatory field is empty.
     bool mandatory = true;
+    // What the checks accept; the checks take their limits from here.
+    FieldForm form = {};
 };
+
+constexpr FieldRow WithForm(FieldRow row, FieldForm form) {
+    row.form = form;
+    return row;
+}
 
 // A regional settings dialog: edit fields bound to settings keys.
 class CFieldDialog : public CDialogEx {
@@ -38,8 +47,20 @@ class CFieldDialog : public CDialogEx {
 
     FieldMap m_fieldMap;
 
+    // Gives every field of FieldTable() its format hint, FieldHint(row).
+    // Regional dialogs call it first, so the hints show while the stored
+    // values load. Returns true.
+    bool OnInitDialog() override;
+
     // The dialog's edit fields in load order.
     virtual std::span<const FieldRow> FieldTable() const { return {}; }
+    // Every field the operator fills, in load order, as the data dictionary
+    // lists them: FieldTable(), and any field the dialog loads by itself.
+    virtual std::vector<FieldRow> DataFields() const;
+
+    // The format hint of a field of this dialog: FormWords of its form and
+    // its control's kind (GBK).
+    std::string FieldHint(const FieldRow& row) const;
 
     // Tells the operator about a failed settings write, once per run of
     // failures: the next failure is reported only after a write succeeded.

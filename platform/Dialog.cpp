@@ -19,6 +19,17 @@ const GbkLiteral kDigitsOnlyTip = "不能接受的字符\n只能在此处键入�
 
 const GbkLiteral kNotSavedMark = "（未保存）"_gbk;
 
+const GbkLiteral kRequiredNote = "必填项，尚未填写"_gbk;
+
+std::string TooltipText(const FieldGuidance& guidance) {
+    std::string text = guidance.hint;
+    if (guidance.required) {
+        if (!text.empty()) text += '\n';
+        text += kRequiredNote;
+    }
+    return text;
+}
+
 std::string DialogTitle(const DialogResource& resource, bool notSaved) {
     std::string title = resource.caption ? resource.caption : "";
     if (notSaved) title += kNotSavedMark;
@@ -82,15 +93,45 @@ void CDialogEx::MarkNotSaved(bool notSaved) {
     window().MarkNotSaved(notSaved);
 }
 
+void CDialogEx::SetFieldHint(int id, const std::string& hint) {
+    guidance_[id].hint = hint;
+    ShowGuidance(id);
+}
+
+void CDialogEx::SetRequiredMark(int id, bool on) {
+    guidance_[id].required = on;
+    ShowGuidance(id);
+}
+
+bool CDialogEx::HasRequiredMark(int id) const {
+    const auto found = guidance_.find(id);
+    return found != guidance_.end() && found->second.required;
+}
+
+void CDialogEx::ScrollIntoView(int id) {
+    window().ScrollIntoView(id);
+}
+
+void CDialogEx::ShowGuidance(int id) {
+    window().ShowGuidance(id, guidance_[id]);
+}
+
+void CDialogEx::DropFilledMark(int id) {
+    if (HasRequiredMark(id) && !GetWindowText(id).empty()) SetRequiredMark(id, false);
+}
+
 bool CDialogEx::Dispatch(Notify code, int id) {
+    bool handled = false;
     for (const EventEntry& entry : GetMessageMap()) {
         if (entry.code == code && entry.id == id) {
             ActionScope action(this);
             entry.handler(*this);
-            return true;
+            handled = true;
+            break;
         }
     }
-    return false;
+    if (code == Notify::EnChange) DropFilledMark(id);
+    return handled;
 }
 
 void CDialogEx::Command(int id) {

@@ -65,6 +65,11 @@ void HeadlessWindow::SetText(int id, const std::string& text) {
     if (IsEdit(*c.def) && !IsMultiLine(*c.def)) dialog_.Dispatch(Notify::EnChange, id);
 }
 
+std::string HeadlessWindow::ShownHint(int id) const {
+    const Control& c = control(id);
+    return c.text.empty() ? c.guidance.hint : std::string();
+}
+
 void HeadlessWindow::ShowMessage(const std::string& text) {
     backend_.Messages().Message(text);
 }

@@ -28,6 +28,10 @@ class HeadlessWindow : public DialogWindow {
     CalendarDate GetDate(int id) const override;
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override { notSaved_ = notSaved; }
+    void ShowGuidance(int id, const FieldGuidance& guidance) override {
+        control(id).guidance = guidance;
+    }
+    void ScrollIntoView(int id) override { scrolledTo_ = id; }
     // What the title bar would show.
     std::string Title() const { return DialogTitle(resource_, notSaved_); }
 
@@ -44,6 +48,12 @@ class HeadlessWindow : public DialogWindow {
     bool IsOpen() const { return open_; }
     int Result() const { return result_; }
     int FocusId() const { return focus_; }
+    // What the edit would show greyed: its hint while its text is empty.
+    std::string ShownHint(int id) const;
+    std::string Tooltip(int id) const { return TooltipText(control(id).guidance); }
+    bool RequiredMark(int id) const { return control(id).guidance.required; }
+    // The control last scrolled into view by code, 0 for none.
+    int ScrolledTo() const { return scrolledTo_; }
     CDialogEx& Dialog() const { return dialog_; }
     const DialogResource& Resource() const { return resource_; }
     void FocusFirstTabStop();
@@ -54,6 +64,7 @@ class HeadlessWindow : public DialogWindow {
         std::string text;
         std::string format;  // the picker's display format
         CalendarDate date;
+        FieldGuidance guidance = {};
     };
     Control& control(int id);
     const Control& control(int id) const;
@@ -67,6 +78,7 @@ class HeadlessWindow : public DialogWindow {
     const DialogResource& resource_;
     std::map<int, Control> controls_;
     int focus_ = 0;
+    int scrolledTo_ = 0;
     bool open_ = true;
     bool notSaved_ = false;
     int result_ = IDCANCEL;
