@@ -3,7 +3,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "cli/OpeningAudit.h"
 #include "fields/FieldRegistry.h"
 #include "platform/TextCodec.h"
 
@@ -17,9 +16,9 @@ std::vector<DictionaryField> FieldDictionary(const ReplayRegion& region) {
     for (const FieldRow& row : dialog.DataFields()) {
         const ControlDef* control = FindControl(resource, row.id);
         const FieldKind kind = control != nullptr ? KindOf(*control) : FieldKind::Text;
-        fields.push_back({row.id, control != nullptr ? FieldLabel(resource, *control) : "", row.key,
-                          row.mandatory, kind, GbkToUtf8(dialog.FieldHint(row)),
-                          StoredLimit(row.form)});
+        fields.push_back(
+            {row.id, control != nullptr ? GbkToUtf8(FieldName(resource, *control)) : "", row.key,
+             row.mandatory, kind, GbkToUtf8(dialog.FieldHint(row)), StoredLimit(row.form)});
     }
     return fields;
 }

@@ -21,30 +21,6 @@ struct FieldFacts {
     bool masked = false;
 };
 
-bool SameRow(const ControlDef& a, const ControlDef& b) {
-    return a.y < b.y + b.cy && b.y < a.y + a.cy;
-}
-
-std::string WithoutColon(std::string label) {
-    for (std::string_view colon : {"\xEF\xBC\x9A" /* full-width */, ":"}) {
-        if (label.ends_with(colon)) label.resize(label.size() - colon.size());
-    }
-    return label;
-}
-
-// The label a reader pairs with a field: of the labels on the field's row
-// that end left of it, the nearest. The layouts put every field's label
-// there, and every hint right of its field, but not always next in tab order.
-std::string LabelOf(const DialogResource& resource, const ControlDef& field) {
-    const ControlDef* nearest = nullptr;
-    for (const ControlDef& label : resource.controls) {
-        if (label.kind != ControlKind::Label || !SameRow(label, field)) continue;
-        if (label.x + label.cx > field.x) continue;
-        if (nearest == nullptr || label.x + label.cx > nearest->x + nearest->cx) nearest = &label;
-    }
-    return nearest ? WithoutColon(GbkToUtf8(nearest->text)) : std::string();
-}
-
 std::vector<std::string> Messages(const std::string& transcript) {
     constexpr std::string_view kMessage = "message: ";
     std::vector<std::string> messages;
@@ -70,7 +46,7 @@ void ReadFields(HeadlessWindow& window, OpeningAudit& audit,
         const ControlDef* control = FindControl(window.Resource(), id);
         if (control == nullptr) continue;
         const FieldRow* row = FindField(dialog->FieldTable(), id);
-        byId[id] = {{LabelOf(window.Resource(), *control), row ? row->key : ""},
+        byId[id] = {{GbkToUtf8(FieldName(window.Resource(), *control)), row ? row->key : ""},
                     IsMasked(*control)};
     }
     for (int id : empty) audit.emptyFields.push_back(byId[id].field);
@@ -97,10 +73,6 @@ AuditChange Described(const ConfigChange& change, const std::map<std::string, Fi
 }
 
 }  // namespace
-
-std::string FieldLabel(const DialogResource& resource, const ControlDef& field) {
-    return LabelOf(resource, field);
-}
 
 OpeningAudit AuditOpening(const ReplayRegion& region) {
     OpeningAudit audit{std::string(region.name), {}, {}, {}};

@@ -42,11 +42,6 @@ struct OpeningAudit {
     bool Ready() const { return changes.empty() && emptyFields.empty(); }
 };
 
-// The label a reader pairs with a field (UTF-8, without its closing colon):
-// of the labels on the field's row that end left of it, the nearest; empty
-// when there is none.
-std::string FieldLabel(const DialogResource& resource, const ControlDef& field);
-
 // Runs the opening of `region`'s dialog against ./Quarnet.ini in the current
 // folder, dry. A missing file is audited as the dialog opens one: empty.
 OpeningAudit AuditOpening(const ReplayRegion& region);

@@ -1,6 +1,46 @@
 #include "platform/Layout.h"
 
+#include <string_view>
+
+#include "platform/TextCodec.h"
+
 namespace quarnet {
+namespace {
+
+bool SameRow(const ControlDef& a, const ControlDef& b) {
+    return a.y < b.y + b.cy && b.y < a.y + a.cy;
+}
+
+int RightOf(const ControlDef& c) {
+    return c.x + c.cx;
+}
+
+bool IsColon(std::string_view gbkChar) {
+    return gbkChar == ":" || gbkChar == std::string_view("："_gbk);
+}
+
+}  // namespace
+
+const ControlDef* LabelOf(const DialogResource& res, const ControlDef& field) {
+    const ControlDef* nearest = nullptr;
+    for (const ControlDef& label : res.controls) {
+        if (label.kind != ControlKind::Label || !SameRow(label, field)) continue;
+        if (RightOf(label) > field.x) continue;
+        if (nearest == nullptr || RightOf(label) > RightOf(*nearest)) nearest = &label;
+    }
+    return nearest;
+}
+
+std::string FieldName(const DialogResource& res, const ControlDef& field) {
+    const ControlDef* label = LabelOf(res, field);
+    return label ? NameFromLabel(label->text) : std::string();
+}
+
+std::string NameFromLabel(std::string label) {
+    const std::size_t last = GbkLastCharStart(label);
+    if (IsColon(std::string_view(label).substr(last))) label.resize(last);
+    return label;
+}
 
 const ControlDef* FindControl(const DialogResource& res, int id) {
     // Several labels share kNoId; none of them can be addressed.

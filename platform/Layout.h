@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "platform/GbkLiteral.h"
 
@@ -90,5 +91,19 @@ inline bool IsMasked(const ControlDef& c) {
 inline bool IsResizable(const DialogResource& r) {
     return (r.style & style::kThickFrame) != 0;
 }
+
+// The label that names a field, as a reader pairs them: of the labels on the
+// field's row that end left of it, the one that ends nearest. The layouts put
+// every field's label there and every hint right of its field, but not always
+// next in tab order. nullptr when the field has none.
+const ControlDef* LabelOf(const DialogResource& res, const ControlDef& field);
+
+// The field's name: its label's text as a name, GBK; empty when the field has
+// no label.
+std::string FieldName(const DialogResource& res, const ControlDef& field);
+
+// A label's text (GBK) as the name of what it labels: without its closing
+// colon, full-width or ASCII.
+std::string NameFromLabel(std::string label);
 
 }  // namespace quarnet

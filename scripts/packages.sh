@@ -24,4 +24,4 @@ FORMAT_PACKAGES=(clang-format-14)
 QT_PACKAGES=(qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk xvfb xauth desktop-file-utils)
 # scripts/package: dependencies of the .deb (dpkg-shlibdeps, file) and its checks.
 PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils zip unzip)
-WINDOWS_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth fonts-noto-cjk imagemagick)
+WINDOWS_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth fonts-arphic-uming imagemagick)

@@ -39,6 +39,10 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     // Closes the window and ends its modal loop with `result`.
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override;
+    // A placeholder in the empty edit, the tooltip, and a thick red frame on
+    // a tinted background while required.
+    void ShowGuidance(int id, const FieldGuidance& guidance) override;
+    void ScrollIntoView(int id) override { ShowControl(Control(id)); }
 
     CDialogEx& Dialog() const { return dialog_; }
     const DialogResource& Resource() const { return resource_; }
@@ -47,6 +51,8 @@ class QtDialogWindow : public QDialog, public DialogWindow {
 
     // The control's widget; nullptr when the dialog has no such control.
     QWidget* Control(int id) const;
+    // The label that names the control `id` (LabelOf); nullptr when none.
+    QWidget* Label(int id) const;
     // The ID of the control that `widget` is or belongs to; kNoId when none.
     int ControlIdOf(const QWidget* widget) const;
     void FocusFirstTabStop();
@@ -55,7 +61,8 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     // screen when it has none, keeping it on the screen. A dialog that fits
     // keeps its size and its controls their places.
     void PlaceOverOwner();
-    // Scrolls the control that `widget` is or belongs to into view.
+    // Scrolls the control that `widget` is or belongs to into view, with the
+    // label left of it on its row, as far as both fit; the label first.
     void ShowControl(QWidget* widget);
     // The area that scrolls: the controls at their dialog-unit places.
     QScrollArea* ScrollArea() const { return scroll_; }

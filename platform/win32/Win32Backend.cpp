@@ -96,7 +96,9 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
 
 LRESULT CALLBACK FocusProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                            DWORD_PTR data) {
-    if (message == WM_SETFOCUS) reinterpret_cast<Win32Window*>(data)->NoteFocus(control);
+    if (message == WM_SETFOCUS) {
+        reinterpret_cast<Win32Window*>(data)->NoteFocus(control, reinterpret_cast<HWND>(wParam));
+    }
     if (message == WM_NCDESTROY) RemoveWindowSubclass(control, FocusProc, kFocusSubclassId);
     return DefSubclassProc(control, message, wParam, lParam);
 }
@@ -177,6 +179,30 @@ void Win32Window::SetText(int id, const std::string& text) {
     const HWND control = Control(id);
     SetWindowTextW(control, AsWide(GbkToUtf16(text)).data());
     if (IsEdit(Def(id))) CaretToEnd(control);
+}
+
+void Win32Window::ShowGuidance(int id, const FieldGuidance& guidance) {
+    guidance_.Show(hwnd_, Control(id), guidance);
+}
+
+void Win32Window::ShowWithLabel(HWND control) {
+    if (control == nullptr || !IsChild(hwnd_, control)) return;
+    RECT place;
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&place), 2);
+    const ControlDef* def = FindControl(resource_, GetDlgCtrlID(control));
+    const ControlDef* label = def != nullptr ? LabelOf(resource_, *def) : nullptr;
+    if (label != nullptr) {
+        // Where the label stands now: as far from the control as the layout
+        // puts it, wherever the dialog has scrolled to.
+        RECT at{def->x, def->y, def->x + def->cx, def->y + def->cy};
+        RECT labelAt{label->x, label->y, label->x + label->cx, label->y + label->cy};
+        MapDialogRect(hwnd_, &at);
+        MapDialogRect(hwnd_, &labelAt);
+        OffsetRect(&labelAt, place.left - at.left, place.top - at.top);
+        UnionRect(&place, &place, &labelAt);
+    }
+    scroller_.ShowPlace(place);
 }
 
 void Win32Window::MarkNotSaved(bool notSaved) {
@@ -352,6 +378,9 @@ INT_PTR Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case kStepMessage:
             backend_.RunStep(*this);
             return TRUE;
+        case WM_CTLCOLOREDIT:
+            return reinterpret_cast<INT_PTR>(guidance_.EditColour(reinterpret_cast<HWND>(lParam),
+                                                                  reinterpret_cast<HDC>(wParam)));
         case WM_TIMER:
             if (wParam != kAnswerTimer) return FALSE;
             EnumThreadWindows(GetCurrentThreadId(), AnswerIfMessageBox, 0);
