@@ -10,6 +10,7 @@
 #include "regions/CDlg_HB_ZJK.h"
 #include "regions/CDlg_ZJ_JH.h"
 #include "res/Resource.h"
+#include "settings/Config.h"
 
 namespace quarnet {
 namespace {
@@ -61,6 +62,10 @@ const ReplayRegion* FindRegion(std::string_view name) {
         if (region.name == name) return &region;
     }
     return nullptr;
+}
+
+int PlayedReplayStatus() {
+    return SettingsAccessFailed() ? 1 : 0;
 }
 
 CQuarnetDlg::CQuarnetDlg() : CDialogEx(kDialog102) {}

@@ -32,6 +32,11 @@ std::span<const ReplayRegion> Regions();
 // The region of that name, or nullptr.
 const ReplayRegion* FindRegion(std::string_view name);
 
+// The exit status of a replay that was played to its end: 1 when a read or
+// write of the settings file failed during it, so that an unattended entry
+// knows that not everything was saved; 0 otherwise.
+int PlayedReplayStatus();
+
 // Main dialog buttons.
 inline constexpr int IDC_FOSHAN = 1019;
 inline constexpr int IDC_JINHUA = 1020;

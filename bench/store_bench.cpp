@@ -8,6 +8,7 @@
 // Narrow literals here are GBK at run time, as the stored data is.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -216,6 +217,45 @@ void WriteAgainstFloorBench(benchmark::State& state) {
     state.counters["ratio"] = Median(writes) / Median(floors);
 }
 
+// A keystroke's write in a folder that holds 100 000 other files (a
+// monitoring system's data folder of years) and turn about in an empty one:
+// a write's cost must not grow with the folder. Counters give their medians
+// and the ratio.
+void CrowdedFolderBench(benchmark::State& state) {
+    TempFolder folder;
+    const std::string file = SettingsFile(kRealistic);
+    for (const char* sub : {"empty", "crowded"}) {
+        ::mkdir(sub, 0755);
+        Put((std::string(sub) + "/Quarnet.ini").c_str(), file);
+    }
+    for (int i = 0; i < 100'000; ++i) {
+        const int fd = ::open(("crowded/data" + std::to_string(i) + ".dat").c_str(),
+                              O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) return state.SkipWithError("cannot fill the folder");
+        ::close(fd);
+    }
+    const std::string values[] = {"广东省清远市清城区北江一路88号"_gbk,
+                                  "广东省清远市清城区北江一路99号"_gbk};
+    std::vector<double> crowded, empty;
+    for (auto _ : state) {
+        for (std::vector<double>* times : {&crowded, &empty}) {
+            if (::chdir((folder.path() / (times == &crowded ? "crowded" : "empty")).c_str()) != 0) {
+                return state.SkipWithError("cannot enter the folder");
+            }
+            const double start = Seconds();
+            const bool written =
+                static_cast<bool>(WriteConfig("Address2", values[times->size() % 2]));
+            times->push_back(Seconds() - start);
+            if (!written) state.SkipWithError("write failed");
+        }
+    }
+    static_cast<void>(::chdir(folder.path().c_str()));
+    if (crowded.empty()) return;
+    state.counters["crowded_us"] = Median(crowded) * 1e6;
+    state.counters["empty_us"] = Median(empty) * 1e6;
+    state.counters["ratio"] = Median(crowded) / Median(empty);
+}
+
 std::string Slurp(const char* path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -263,6 +303,7 @@ BENCHMARK(WriteConfigBench)->Arg(kRealistic)->Arg(10'000)->Arg(1'000'000)->UseRe
 BENCHMARK(ReadConfigBench)->Arg(kRealistic)->Arg(10'000)->Arg(1'000'000)->UseRealTime();
 BENCHMARK(DurableWriteFloorBench)->Args({kRealistic, 0})->Args({kRealistic, 1})->UseRealTime();
 BENCHMARK(WriteAgainstFloorBench)->Arg(0)->Arg(1)->UseRealTime();
+BENCHMARK(CrowdedFolderBench)->UseRealTime();
 BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlgGDQY)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
 BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_FS_SD)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
 BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_HB_ZJK)
@@ -301,6 +342,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 "WriteAgainstFloorBench/0/real_time", 1.5);
         Counter("WriteConfig / floor with the folder flushed", "WriteAgainstFloorBench/1/real_time",
                 1.5);
+        Counter("keystroke, folder of 100 000 files / empty folder", "CrowdedFolderBench/real_time",
+                1.2);
         Ratio("WriteConfig per byte, 1 000 000 / 10 000 bytes",
               "WriteConfigBench/1000000/real_time", 1e6, "WriteConfigBench/10000/real_time", 1e4,
               1.0);

@@ -1,8 +1,10 @@
 #include "cli/AuditReport.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/QuotedInput.h"
 
@@ -20,93 +22,101 @@ std::string Named(const AuditField& field) {
     return field.label + Words(u8"（") + field.key + Words(u8"）");
 }
 
-std::string Verdict(const OpeningAudit& audit) {
-    if (audit.Ready()) return Words(u8"就绪（打开时不修改任何值，可以触发上传）");
-    std::string reasons;
-    if (!audit.changes.empty()) {
-        reasons += std::to_string(audit.changes.size()) + Words(u8" 个值会被修改");
+std::string Count(std::size_t count, const char8_t* what) {
+    return std::to_string(count) + Words(what);
+}
+
+// Advice is counted beside the verdict; under --strict it is one of the
+// reasons for it.
+std::string Verdict(const OpeningAudit& audit, bool strict) {
+    std::string advice;
+    if (!audit.advice.empty()) advice = Count(audit.advice.size(), u8" 条提醒");
+    const bool ready = strict ? audit.StrictlyReady() : audit.Ready();
+    if (ready) {
+        return Words(u8"就绪（打开时不修改任何值，可以触发上传") +
+               (advice.empty() ? "" : Words(u8"；") + advice) + Words(u8"）");
     }
+    std::vector<std::string> reasons;
+    if (!audit.changes.empty()) reasons.push_back(Count(audit.changes.size(), u8" 个值会被修改"));
     if (!audit.emptyFields.empty()) {
-        if (!reasons.empty()) reasons += Words(u8"，");
-        reasons += std::to_string(audit.emptyFields.size()) + Words(u8" 个必填字段为空");
+        reasons.push_back(Count(audit.emptyFields.size(), u8" 个必填字段为空"));
     }
-    return Words(u8"未就绪（") + reasons + Words(u8"）");
+    if (strict && !advice.empty()) reasons.push_back(advice);
+    std::string text = Words(u8"未就绪（");
+    for (std::size_t i = 0; i < reasons.size(); ++i) {
+        text += (i == 0 ? "" : Words(u8"，")) + reasons[i];
+    }
+    if (!strict && !advice.empty()) text += Words(u8"；") + advice;
+    return text + Words(u8"）");
 }
 
-std::string Json(std::string_view utf8) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += {'\\', c};
-        } else if (byte < 0x20) {
-            out += {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
+using Json = nlohmann::ordered_json;
 
-// Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal joined
-// to a temporary string.
-std::string Json(const AuditField& field) {
-    std::string out = "\"key\":";
-    out += Json(field.key);
-    out += ",\"label\":";
-    out += Json(field.label);
+// What nlohmann writes, with the five control characters it escapes by a
+// letter (\b \f \n \r \t) escaped as \u00XX like the others, as the check
+// has always printed them: fleet tools compare the output byte for byte. In
+// JSON text a backslash only ever starts an escape, so the pairs are safe to
+// rewrite one by one.
+std::string Dumped(const Json& json) {
+    static constexpr std::string_view kLetters = "bfnrt";
+    static constexpr std::string_view kCodes[] = {"u0008", "u000c", "u000a", "u000d", "u0009"};
+    const std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] != '\\' || i + 1 == text.size()) continue;
+        const char escaped = text[++i];
+        const std::size_t letter = kLetters.find(escaped);
+        out += letter == std::string_view::npos ? std::string_view(&escaped, 1) : kCodes[letter];
+    }
     return out;
 }
 
-std::string Json(const AuditChange& change) {
-    std::string out = "{";
-    out += Json(change.field);
-    out += change.masked ? ",\"masked\":true" : ",\"masked\":false";
+Json Field(const AuditField& field) {
+    return {{"key", field.key}, {"label", field.label}};
+}
+
+Json Change(const AuditChange& change) {
+    Json out = Field(change.field);
+    out["masked"] = change.masked;
     if (!change.masked) {
-        out += ",\"before\":";
-        out += Json(change.before);
-        out += ",\"after\":";
-        out += Json(change.after);
+        out["before"] = change.before;
+        out["after"] = change.after;
     }
-    out += '}';
     return out;
 }
 
-std::string JsonObject(const AuditField& field) {
-    std::string out = "{";
-    out += Json(field);
-    out += '}';
+Json Advice(const AuditAdvice& advice) {
+    Json out = Field(advice.field);
+    out["rule"] = advice.rule;
+    out["text"] = advice.text;
     return out;
 }
 
 template <class Items, class Render>
-std::string JsonArray(const Items& items, Render render) {
-    std::string out = "[";
-    for (const auto& item : items) {
-        if (out.size() > 1) out += ',';
-        out += render(item);
-    }
-    out += ']';
+Json Array(const Items& items, Render render) {
+    Json out = Json::array();
+    for (const auto& item : items) out.push_back(render(item));
     return out;
 }
 
-std::string Json(const OpeningAudit& audit) {
-    std::string out = "{\"region\":";
-    out += Json(audit.region);
-    out += ",\"messages\":";
-    out += JsonArray(audit.messages, [](const std::string& m) { return Json(m); });
-    out += ",\"changes\":";
-    out += JsonArray(audit.changes, [](const AuditChange& c) { return Json(c); });
-    out += ",\"emptyFields\":";
-    out += JsonArray(audit.emptyFields, JsonObject);
-    out += audit.Ready() ? ",\"ready\":true}" : ",\"ready\":false}";
-    return out;
+Json Object(const OpeningAudit& audit, bool strict) {
+    return {{"region", audit.region},
+            {"messages", audit.messages},
+            {"changes", Array(audit.changes, Change)},
+            {"emptyFields", Array(audit.emptyFields, Field)},
+            {"advice", Array(audit.advice, Advice)},
+            {"ready", strict ? audit.StrictlyReady() : audit.Ready()}};
 }
 
 }  // namespace
 
-void PrintAudit(std::ostream& out, const OpeningAudit& audit) {
+void PrintSettingsFile(std::ostream& out, const std::string& file) {
+    out << Words(u8"设置文件：") << file << '\n';
+}
+
+void PrintAudit(std::ostream& out, const OpeningAudit& audit, bool strict) {
     for (const std::string& message : audit.messages) out << Words(u8"消息：") << message << '\n';
     for (const AuditChange& change : audit.changes) {
         out << Words(u8"修改：") << Named(change.field);
@@ -120,23 +130,31 @@ void PrintAudit(std::ostream& out, const OpeningAudit& audit) {
     for (const AuditField& field : audit.emptyFields) {
         out << Words(u8"空字段：") << Named(field) << '\n';
     }
-    out << Words(u8"结论：") << Verdict(audit) << '\n';
+    for (const AuditAdvice& advice : audit.advice) {
+        out << Words(u8"提醒：") << Named(advice.field) << ' ' << advice.text << '\n';
+    }
+    out << Words(u8"结论：") << Verdict(audit, strict) << '\n';
 }
 
-void PrintAuditSummary(std::ostream& out, const OpeningAudit& audit) {
-    out << audit.region << Words(u8"：") << Verdict(audit) << '\n';
+void PrintAuditSummary(std::ostream& out, const OpeningAudit& audit, bool strict) {
+    out << audit.region << Words(u8"：") << Verdict(audit, strict) << '\n';
 }
 
-void PrintAuditJson(std::ostream& out, const OpeningAudit& audit) {
-    out << Json(audit) << '\n';
+void PrintAuditJson(std::ostream& out, const OpeningAudit& audit, const std::string& file,
+                    bool strict) {
+    Json json = {{"file", file}};
+    json.update(Object(audit, strict));
+    out << Dumped(json) << '\n';
 }
 
-void PrintAuditsJson(std::ostream& out, std::span<const OpeningAudit> audits) {
-    const bool ready =
-        std::any_of(audits.begin(), audits.end(), [](const OpeningAudit& a) { return a.Ready(); });
-    out << "{\"ready\":" << (ready ? "true" : "false")
-        << ",\"regions\":" << JsonArray(audits, [](const OpeningAudit& a) { return Json(a); })
-        << "}\n";
+void PrintAuditsJson(std::ostream& out, std::span<const OpeningAudit> audits,
+                     const std::string& file, bool strict) {
+    const bool ready = std::any_of(audits.begin(), audits.end(), [&](const OpeningAudit& a) {
+        return strict ? a.StrictlyReady() : a.Ready();
+    });
+    Json regions = Json::array();
+    for (const OpeningAudit& audit : audits) regions.push_back(Object(audit, strict));
+    out << Dumped({{"file", file}, {"ready", ready}, {"regions", std::move(regions)}}) << '\n';
 }
 
 }  // namespace quarnet

@@ -4,26 +4,36 @@
 
 #include <ostream>
 #include <span>
+#include <string>
 
 #include "cli/OpeningAudit.h"
 
 namespace quarnet {
 
+// The line that names the settings file checked (`file`: its absolute path,
+// UTF-8); it comes first.
+void PrintSettingsFile(std::ostream& out, const std::string& file);
+
 // Each message, each change (a masked field's values never), each empty
-// mandatory field, then the verdict on a line of its own. Values are quoted as
-// QuotedInput does: controls escaped, cut after 80 characters (the JSON has
-// them whole).
-void PrintAudit(std::ostream& out, const OpeningAudit& audit);
+// mandatory field, each piece of advice (提醒), then the verdict on a line of
+// its own. Values are quoted as QuotedInput does: controls escaped, cut after
+// 80 characters (the JSON has them whole). Advice is counted in the verdict;
+// with `strict` it makes the station not ready.
+void PrintAudit(std::ostream& out, const OpeningAudit& audit, bool strict);
 
 // One line: the region and its verdict.
-void PrintAuditSummary(std::ostream& out, const OpeningAudit& audit);
+void PrintAuditSummary(std::ostream& out, const OpeningAudit& audit, bool strict);
 
-// {"region", "messages": [text], "changes": [{"key", "label", "masked",
-// "before", "after"}] (no values when masked), "emptyFields": [{"key",
-// "label"}], "ready"}, on one line.
-void PrintAuditJson(std::ostream& out, const OpeningAudit& audit);
+// {"file", "region", "messages": [text], "changes": [{"key", "label",
+// "masked", "before", "after"}] (no values when masked), "emptyFields":
+// [{"key", "label"}], "advice": [{"key", "label", "rule", "text"}], "ready"},
+// on one line.
+void PrintAuditJson(std::ostream& out, const OpeningAudit& audit, const std::string& file,
+                    bool strict);
 
-// {"ready": whether any region is ready, "regions": [as PrintAuditJson]}.
-void PrintAuditsJson(std::ostream& out, std::span<const OpeningAudit> audits);
+// {"file", "ready": whether any region is ready, "regions": [as
+// PrintAuditJson, without "file"]}.
+void PrintAuditsJson(std::ostream& out, std::span<const OpeningAudit> audits,
+                     const std::string& file, bool strict);
 
 }  // namespace quarnet

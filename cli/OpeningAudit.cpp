@@ -32,11 +32,16 @@ std::vector<std::string> Messages(const std::string& transcript) {
 }
 
 // Reads the open dialog after its opening: the mandatory fields left empty,
-// and every field's label and key (from the dialog's field table).
+// every field's label and key (from the dialog's field table), and the advice
+// marked beside the fields.
 void ReadFields(HeadlessWindow& window, OpeningAudit& audit,
                 std::map<std::string, FieldFacts>& byKey) {
     auto* dialog = dynamic_cast<CFieldDialog*>(&window.Dialog());
     if (dialog == nullptr) return;
+    const auto label = [&](int id) {
+        const ControlDef* control = FindControl(window.Resource(), id);
+        return control ? GbkToUtf8(FieldName(window.Resource(), *control)) : std::string();
+    };
     std::vector<int> empty;
     for (const auto& [id, mayBeEmpty] : dialog->m_fieldMap) {
         if (mayBeEmpty == 0 && GetItemString(*dialog, id).empty()) empty.push_back(id);
@@ -46,11 +51,15 @@ void ReadFields(HeadlessWindow& window, OpeningAudit& audit,
         const ControlDef* control = FindControl(window.Resource(), id);
         if (control == nullptr) continue;
         const FieldRow* row = FindField(dialog->FieldTable(), id);
-        byId[id] = {{GbkToUtf8(FieldName(window.Resource(), *control)), row ? row->key : ""},
-                    IsMasked(*control)};
+        byId[id] = {{label(id), row ? row->key : ""}, IsMasked(*control)};
     }
     for (int id : empty) audit.emptyFields.push_back(byId[id].field);
     for (const auto& [id, facts] : byId) byKey.emplace(facts.field.key, facts);
+    for (const FieldAdvice& shown : dialog->ShownAdvice()) {
+        audit.advice.push_back({{label(shown.id), shown.key},
+                                AdviceRuleName(shown.advice.rule),
+                                GbkToUtf8(shown.advice.text)});
+    }
 }
 
 bool SameKey(std::string_view a, std::string_view b) {
@@ -75,7 +84,7 @@ AuditChange Described(const ConfigChange& change, const std::map<std::string, Fi
 }  // namespace
 
 OpeningAudit AuditOpening(const ReplayRegion& region) {
-    OpeningAudit audit{std::string(region.name), {}, {}, {}};
+    OpeningAudit audit{std::string(region.name), {}, {}, {}, {}};
     std::map<std::string, FieldFacts> byKey;
     ConfigBatch batch(ConfigBatch::Mode::DryRun);
     ConfigBatchScope collecting(batch);

@@ -30,16 +30,27 @@ struct AuditChange {
     bool masked = false;
 };
 
+// Advice on a value that the dialog accepts but that looks wrong (UTF-8).
+struct AuditAdvice {
+    AuditField field;
+    std::string rule;  // AdviceRuleName
+    std::string text;
+};
+
 struct OpeningAudit {
     std::string region;
     std::vector<std::string> messages;  // UTF-8, in the order the boxes would show
     std::vector<AuditChange> changes;   // in the order the opening first writes them
     // Mandatory fields left empty, in the order the upload trigger walks them.
     std::vector<AuditField> emptyFields;
+    // Advice on the values the dialog shows once open, in field order.
+    std::vector<AuditAdvice> advice;
 
     // Whether the station is ready for the upload: the opening changes no stored
-    // value and the upload trigger would accept.
+    // value and the upload trigger would accept. Advice does not count.
     bool Ready() const { return changes.empty() && emptyFields.empty(); }
+    // Ready, and no advice either (quarnet-cli check --strict).
+    bool StrictlyReady() const { return Ready() && advice.empty(); }
 };
 
 // Runs the opening of `region`'s dialog against ./Quarnet.ini in the current

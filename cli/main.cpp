@@ -2,6 +2,7 @@
 // headlessly, reads or writes single keys of ./Quarnet.ini, and checks whether
 // the file is fit for a region's upload.
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -45,7 +46,8 @@ constexpr Command kCommands[] = {
      "Plays the operator actions of a replay file (UTF-8) on the dialogs, without a window,\n"
      "against ./Quarnet.ini. Prints one line per message box and per 'show' on standard\n"
      "output. A line that cannot be played stops the replay: the file, the line and the\n"
-     "reason go to standard error and the exit status is 2.",
+     "reason go to standard error and the exit status is 2. When a read or write of\n"
+     "./Quarnet.ini failed during the replay, it plays on to the end and exits with 1.",
      1, 1, Replay},
     {"get", "KEY", "Prints the value stored under KEY in section Config of ./Quarnet.ini.", 1, 1,
      Get},
@@ -53,22 +55,29 @@ constexpr Command kCommands[] = {
      "Stores VALUE under KEY in section Config of ./Quarnet.ini, as the dialogs do.\n"
      "Fails when VALUE has a character that GBK cannot hold or the file cannot be written.",
      2, 2, Set},
-    {"check", "[--json] REGION|--all",
+    {"check", "[--json] [--strict] REGION|--all",
      "Opens the dialog of REGION (qingyuan, foshan, zhangjiakou or jinhua) against\n"
      "./Quarnet.ini as the program does, without writing anything: the file is not\n"
      "changed and not created. Prints, in the operator's language and in this order,\n"
-     "each message box the opening would show, each stored value it would change, old\n"
-     "and new (the masked token only named), every mandatory field left empty by its\n"
-     "label and key, and last whether the station is ready: ready when the opening\n"
-     "changes no value and the upload trigger would accept.\n"
+     "the settings file's full path, each message box the opening would show, each\n"
+     "stored value it would change, old and new (the masked token only named), every\n"
+     "mandatory field left empty by its label and key, advice on values the dialog\n"
+     "accepts but the regional platform will likely reject (a wrong check character,\n"
+     "a mobile number without 11 digits, coordinates outside the region or swapped,\n"
+     "division codes of other cities, dates in the future or before 1949), and last\n"
+     "whether the station is ready: ready when the opening changes no value and the\n"
+     "upload trigger would accept. Advice is counted but does not make the station\n"
+     "unready, unless --strict is given.\n"
      "--all checks every region and prints one line each.\n"
      "--json prints one JSON object instead, on one line:\n"
-     "  {\"region\", \"messages\": [text], \"changes\": [{\"key\", \"label\",\n"
-     "   \"masked\", \"before\", \"after\"}], \"emptyFields\": [{\"key\", \"label\"}],\n"
-     "   \"ready\"}; with --all {\"ready\", \"regions\": [one such object each]}.\n"
+     "  {\"file\", \"region\", \"messages\": [text], \"changes\": [{\"key\",\n"
+     "   \"label\", \"masked\", \"before\", \"after\"}], \"emptyFields\": [{\"key\",\n"
+     "   \"label\"}], \"advice\": [{\"key\", \"label\", \"rule\", \"text\"}], \"ready\"};\n"
+     "  with --all {\"file\", \"ready\", \"regions\": [one such object each, without\n"
+     "   \"file\"]}.\n"
      "Exit status: 0 ready (with --all: some region ready), 1 not ready or the file\n"
      "cannot be read (the reason on standard error), 2 usage error.",
-     1, 2, Check},
+     1, 3, Check},
     {"fields", "[--json] REGION",
      "The data dictionary of REGION's dialog (qingyuan, foshan, zhangjiakou or jinhua):\n"
      "its fields in the order the dialog loads them, after a line of column names, one\n"
@@ -111,7 +120,7 @@ int Replay(const std::vector<std::string>& args) {
         ReportReplayError(std::cerr, file, e);
         return kUsage;
     }
-    return 0;
+    return PlayedReplayStatus();
 }
 
 // The keys that can be stored are the only ones worth asking for: any other
@@ -188,6 +197,7 @@ std::string RegionNames() {
 
 struct CheckRequest {
     bool json = false;
+    bool strict = false;
     bool all = false;
     const ReplayRegion* region = nullptr;
 };
@@ -198,6 +208,10 @@ std::optional<CheckRequest> ParseCheck(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
         if (arg == "--json" && !request.json) {
             request.json = true;
+            continue;
+        }
+        if (arg == "--strict" && !request.strict) {
+            request.strict = true;
             continue;
         }
         ++targets;
@@ -215,31 +229,51 @@ std::optional<CheckRequest> ParseCheck(const std::vector<std::string>& args) {
     return request;
 }
 
+// The settings file by its absolute path (UTF-8): which file a check read
+// depends on the folder it ran in.
+std::string SettingsFilePath() {
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::path(kSettingsFile).filename();
+    const std::filesystem::path path = std::filesystem::absolute(file, error);
+    if (error) return kSettingsFile;
+    const std::u8string utf8 = path.lexically_normal().u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
 int Check(const std::vector<std::string>& args) {
     const std::optional<CheckRequest> request = ParseCheck(args);
     if (!request) {
-        std::cerr << "Usage: quarnet-cli check [--json] REGION|--all\n";
+        std::cerr << "Usage: quarnet-cli check [--json] [--strict] REGION|--all\n";
         return kUsage;
     }
     if (const auto failure = SettingsReadFailure()) {
         std::cerr << "quarnet-cli: cannot read ./Quarnet.ini: " << FileReason(*failure) << '\n';
         return kFailure;
     }
+    const std::string file = SettingsFilePath();
+    const bool strict = request->strict;
+    const auto ready = [strict](const OpeningAudit& a) {
+        return strict ? a.StrictlyReady() : a.Ready();
+    };
     if (!request->all) {
         const OpeningAudit audit = AuditOpening(*request->region);
-        request->json ? PrintAuditJson(std::cout, audit) : PrintAudit(std::cout, audit);
-        return audit.Ready() ? 0 : kFailure;
+        if (request->json) {
+            PrintAuditJson(std::cout, audit, file, strict);
+        } else {
+            PrintSettingsFile(std::cout, file);
+            PrintAudit(std::cout, audit, strict);
+        }
+        return ready(audit) ? 0 : kFailure;
     }
     std::vector<OpeningAudit> audits;
     for (const ReplayRegion& region : Regions()) audits.push_back(AuditOpening(region));
     if (request->json) {
-        PrintAuditsJson(std::cout, audits);
+        PrintAuditsJson(std::cout, audits, file, strict);
     } else {
-        for (const OpeningAudit& audit : audits) PrintAuditSummary(std::cout, audit);
+        PrintSettingsFile(std::cout, file);
+        for (const OpeningAudit& audit : audits) PrintAuditSummary(std::cout, audit, strict);
     }
-    const bool ready =
-        std::any_of(audits.begin(), audits.end(), [](const OpeningAudit& a) { return a.Ready(); });
-    return ready ? 0 : kFailure;
+    return std::any_of(audits.begin(), audits.end(), ready) ? 0 : kFailure;
 }
 
 int Fields(const std::vector<std::string>& args) {

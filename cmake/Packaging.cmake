@@ -34,7 +34,13 @@ if(WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt DESTINATION .)
 
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME Quarnet-${PROJECT_VERSION}-windows-x64)
+  # scripts/package ships the 32-bit build (x86), which runs on every Windows
+  # of a station, 32-bit or 64-bit; a 64-bit build packs as x64.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(CPACK_PACKAGE_FILE_NAME Quarnet-${PROJECT_VERSION}-windows-x86)
+  else()
+    set(CPACK_PACKAGE_FILE_NAME Quarnet-${PROJECT_VERSION}-windows-x64)
+  endif()
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   install(TARGETS quarnet-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

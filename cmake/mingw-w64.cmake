@@ -1,11 +1,15 @@
-# Cross-builds the Windows programs with MinGW-w64 (x86-64, POSIX threads).
+# Cross-builds the Windows programs with MinGW-w64 (POSIX threads), x86-64
+# unless a toolchain file that includes this one named another target first.
 #   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+#   cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
 # Every program is linked statically so that it needs no DLL beyond those of
 # Windows itself; tests run through Wine.
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
+if(NOT QUARNET_MINGW_PREFIX)
+  set(CMAKE_SYSTEM_PROCESSOR x86_64)
+  set(QUARNET_MINGW_PREFIX x86_64-w64-mingw32)
+endif()
 
-set(QUARNET_MINGW_PREFIX x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${QUARNET_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${QUARNET_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${QUARNET_MINGW_PREFIX}-windres)

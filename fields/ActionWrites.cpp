@@ -12,7 +12,7 @@ ActionWrites::ActionWrites() {
 // when no dialog is left to tell of a failure.
 ActionWrites::~ActionWrites() {
     static_cast<void>(ApplyConfigWrites());
-    ForgetConfigReadFailure();
+    ForgetConfigReads();
 }
 
 // A failed read spoils the writes of its whole action, also those made after
@@ -23,7 +23,7 @@ void ActionWrites::Settle(CDialogEx* dialog) {
     const bool pending = PendingConfigWrites() || !read;
     const WriteResult result = pending ? ApplyConfigWrites() : WriteResult{};
     if (!ActionInProgress()) {
-        ForgetConfigReadFailure();
+        ForgetConfigReads();
         ProfileWaitScope::Renew();
     }
     auto* fields = dynamic_cast<CFieldDialog*>(dialog);

@@ -1,8 +1,10 @@
 #include "fields/FieldRegistry.h"
 
+#include <algorithm>
 #include <regex>
 #include <utility>
 
+#include "platform/Calendar.h"
 #include "settings/Config.h"
 
 namespace quarnet {
@@ -38,6 +40,36 @@ void CFieldDialog::NoteWrite(const WriteResult& result) {
 void CFieldDialog::ReportRead(const WriteResult& failure) {
     if (std::exchange(writeFailing_, true)) return;
     MessageBox(DescribeReadFailure(failure));
+}
+
+void CFieldDialog::Opened() {
+    RefreshAdvice(true);
+}
+
+void CFieldDialog::Notified(Notify code, int) {
+    RefreshAdvice(code != Notify::EnChange);
+}
+
+void CFieldDialog::RefreshAdvice(bool markNew) {
+    std::vector<FieldRow> rows(FieldTable().begin(), FieldTable().end());
+    rows.insert(rows.end(), PickerFields().begin(), PickerFields().end());
+    const auto text = [this](int id) { return GetItemString(*this, id); };
+    std::vector<FieldAdvice> shown;
+    for (FieldAdvice& now : AdviseFields(rows, AdviceCities(), text, LocalToday())) {
+        const auto was = std::find_if(shownAdvice_.begin(), shownAdvice_.end(),
+                                      [&](const FieldAdvice& a) { return a.id == now.id; });
+        if (!markNew && was == shownAdvice_.end()) continue;
+        if (was == shownAdvice_.end() || was->advice.text != now.advice.text) {
+            SetFieldAdvice(now.id, now.advice.text);
+        }
+        shown.push_back(std::move(now));
+    }
+    for (const FieldAdvice& was : shownAdvice_) {
+        const bool kept = std::any_of(shown.begin(), shown.end(),
+                                      [&](const FieldAdvice& a) { return a.id == was.id; });
+        if (!kept) SetFieldAdvice(was.id, "");
+    }
+    shownAdvice_ = std::move(shown);
 }
 
 std::string GetItemString(CDialogEx& dialog, int id) {

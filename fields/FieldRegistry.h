@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fields/Advice.h"
 #include "fields/FieldForm.h"
 #include "platform/Dialog.h"
 #include "settings/Profile.h"
@@ -35,11 +36,6 @@ struct FieldRow {
     FieldForm form = {};
 };
 
-constexpr FieldRow WithForm(FieldRow row, FieldForm form) {
-    row.form = form;
-    return row;
-}
-
 // A regional settings dialog: edit fields bound to settings keys.
 class CFieldDialog : public CDialogEx {
   public:
@@ -61,6 +57,16 @@ class CFieldDialog : public CDialogEx {
     // The format hint of a field of this dialog: FormWords of its form and
     // its control's kind (GBK).
     std::string FieldHint(const FieldRow& row) const;
+    // Fields outside the field table whose text advice looks at (a date
+    // picker), and the cities whose coordinates and division codes the
+    // dialog's values should name.
+    virtual std::span<const FieldRow> PickerFields() const { return {}; }
+    virtual std::span<const City> AdviceCities() const { return {}; }
+
+    // The advice marked beside the fields now, in field order: every piece of
+    // advice once the dialog has opened or a field has lost the focus; while
+    // the operator types, a mark is updated or goes, but none is added.
+    const std::vector<FieldAdvice>& ShownAdvice() const { return shownAdvice_; }
 
     // Tells the operator about a failed settings write, once per run of
     // failures: the next failure is reported only after a write succeeded.
@@ -73,8 +79,15 @@ class CFieldDialog : public CDialogEx {
     // run to the next write that succeeds.
     void NoteWrite(const WriteResult& result);
 
+  protected:
+    void Opened() override;
+    void Notified(Notify code, int id) override;
+
   private:
+    void RefreshAdvice(bool markNew);
+
     bool writeFailing_ = false;
+    std::vector<FieldAdvice> shownAdvice_;
 };
 
 // The control's whole current text, unchanged.

@@ -5,8 +5,36 @@
 namespace quarnet {
 namespace {
 
-CalendarDate FromTm(const std::tm& tm) {
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+// Days since 1970-01-01 of a day of the proleptic Gregorian calendar, and back
+// (the era arithmetic of H. Hinnant's "chrono-compatible low-level date
+// algorithms": 400-year eras of 146097 days, years starting in March so that
+// the leap day ends them).
+long long DaysFromCivil(long long year, int month, int day) {
+    year -= month <= 2;
+    const long long era = (year >= 0 ? year : year - 399) / 400;
+    const long long yearOfEra = year - era * 400;
+    const long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+struct Civil {
+    long long year;
+    int month;
+    int day;
+};
+
+Civil CivilFromDays(long long days) {
+    days += 719468;
+    const long long era = (days >= 0 ? days : days - 146096) / 146097;
+    const long long dayOfEra = days - era * 146097;
+    const long long yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long long shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const int day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    const int month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    return {yearOfEra + era * 400 + (month <= 2), month, day};
 }
 
 }  // namespace
@@ -26,17 +54,21 @@ CalendarDate LocalToday() {
 #else
     localtime_r(&now, &tm);
 #endif
-    return FromTm(tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
 std::optional<CalendarDate> LocalMidnight(int year, int month, int day) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_isdst = -1;
-    if (std::mktime(&tm) == static_cast<std::time_t>(-1)) return std::nullopt;
-    return FromTm(tm);
+    // Months beyond December or before January move the year first, as
+    // mktime does; the days then count from the first of that month.
+    const long long monthIndex = static_cast<long long>(month) - 1;
+    const long long yearShift = (monthIndex >= 0 ? monthIndex : monthIndex - 11) / 12;
+    const long long civilYear = year + yearShift;
+    const int civilMonth = static_cast<int>(monthIndex - yearShift * 12) + 1;
+    if (civilYear < 0 || civilYear > 10000) return std::nullopt;
+    const Civil rolled =
+        CivilFromDays(DaysFromCivil(civilYear, civilMonth, 1) + static_cast<long long>(day) - 1);
+    if (rolled.year < 1 || rolled.year > 9999) return std::nullopt;
+    return CalendarDate{static_cast<int>(rolled.year), rolled.month, rolled.day};
 }
 
 }  // namespace quarnet

@@ -1,4 +1,4 @@
-// Local calendar time, as the C library computes it.
+// Calendar days: checks, today, and the day a year, month and day name.
 #pragma once
 
 #include <optional>
@@ -13,9 +13,12 @@ bool IsCalendarDate(int year, int month, int day);
 // Today's date in local time: where a date picker starts.
 CalendarDate LocalToday();
 
-// The local calendar day of year-month-day 00:00:00, daylight saving decided
-// by the calendar (mktime with tm_isdst = -1), so a day past the month's end
-// rolls into the next month. nullopt when mktime cannot represent it.
+// The day that year-month-day 00:00 local time falls on, rolled as mktime
+// rolls it: a day past the month's end goes into the next month, a month past
+// December into the next year. Pure calendar arithmetic, the same on every
+// system: the Windows C library's mktime refuses every day before 1970 (and
+// after 3000), where the others' do not. nullopt when the day is not one of
+// years 1 to 9999.
 std::optional<CalendarDate> LocalMidnight(int year, int month, int day);
 
 }  // namespace quarnet

@@ -21,11 +21,13 @@ const GbkLiteral kNotSavedMark = "（未保存）"_gbk;
 
 const GbkLiteral kRequiredNote = "必填项，尚未填写"_gbk;
 
-std::string TooltipText(const FieldGuidance& guidance) {
-    std::string text = guidance.hint;
-    if (guidance.required) {
+std::string TooltipText(const FieldGuidance& guidance, const std::string& advice) {
+    std::string text;
+    for (const std::string& line :
+         {guidance.hint, advice, guidance.required ? kRequiredNote.str() : std::string()}) {
+        if (line.empty()) continue;
         if (!text.empty()) text += '\n';
-        text += kRequiredNote;
+        text += line;
     }
     return text;
 }
@@ -68,7 +70,9 @@ void CDialogEx::SetWindowText(int id, const std::string& text) {
 
 bool CDialogEx::InitDialog() {
     ActionScope action(this);
-    return OnInitDialog();
+    const bool focusFirst = OnInitDialog();
+    if (window_ != nullptr) Opened();
+    return focusFirst;
 }
 
 // What the operator is told must already be done: a box can stay open long.
@@ -120,18 +124,23 @@ void CDialogEx::DropFilledMark(int id) {
     if (HasRequiredMark(id) && !GetWindowText(id).empty()) SetRequiredMark(id, false);
 }
 
+void CDialogEx::SetFieldAdvice(int id, const std::string& advice) {
+    window().SetFieldAdvice(id, advice);
+}
+
 bool CDialogEx::Dispatch(Notify code, int id) {
-    bool handled = false;
+    bool ran = false;
     for (const EventEntry& entry : GetMessageMap()) {
         if (entry.code == code && entry.id == id) {
             ActionScope action(this);
             entry.handler(*this);
-            handled = true;
+            ran = true;
             break;
         }
     }
     if (code == Notify::EnChange) DropFilledMark(id);
-    return handled;
+    if (code != Notify::BnClicked && window_ != nullptr) Notified(code, id);
+    return ran;
 }
 
 void CDialogEx::Command(int id) {

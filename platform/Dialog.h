@@ -54,9 +54,11 @@ struct FieldGuidance {
     bool required = false;
 };
 
-// The tooltip of an edit with that guidance: the hint, then, on a line of its
-// own, kRequiredNote while it is marked; empty when there is neither.
-std::string TooltipText(const FieldGuidance& guidance);
+// The tooltip of an edit: the hint, then the advice beside it (see
+// DialogWindow::SetFieldAdvice), then kRequiredNote while it is marked, each
+// on a line of its own; empty when there is none of them. The one place where
+// a field's tooltip is composed.
+std::string TooltipText(const FieldGuidance& guidance, const std::string& advice = {});
 extern const GbkLiteral kRequiredNote;
 
 // A running dialog's window, as a back end provides it. All text is GBK.
@@ -86,6 +88,10 @@ class DialogWindow {
     // Scrolls the dialog so that the control, and the label left of it on its
     // row, are in view; the focus stays where it is.
     virtual void ScrollIntoView(int id) = 0;
+    // A small, quiet mark beside the field, whose tooltip says `advice`; the
+    // empty text takes it away. No box, no sound; the text stays as it is and
+    // no notification is raised.
+    virtual void SetFieldAdvice(int id, const std::string& advice) = 0;
 };
 
 // Creates a dialog's window from its resource, runs OnInitDialog, gives the
@@ -140,6 +146,8 @@ class CDialogEx {
     // While settings writes fail, the title says so; the operator would
     // otherwise take the quiet edits after the first report as saved.
     void MarkNotSaved(bool notSaved);
+    // See DialogWindow::SetFieldAdvice.
+    void SetFieldAdvice(int id, const std::string& advice);
 
     // The edit's format hint (GBK), shown while it is empty and as its tooltip.
     void SetFieldHint(int id, const std::string& hint);
@@ -151,8 +159,9 @@ class CDialogEx {
     void ScrollIntoView(int id);
 
     // Back ends call this for every notification; runs the first handler of
-    // the event table for (code, id) as an operator action (see Action.h).
-    // Returns whether one ran.
+    // the event table for (code, id) as an operator action (see Action.h),
+    // then Notified for every notification but a click. Returns whether a
+    // handler ran.
     bool Dispatch(Notify code, int id);
     // A button press or command (Esc is IDCANCEL, the default OK command
     // IDOK): its click handler, or for IDOK and IDCANCEL without one, the
@@ -162,6 +171,13 @@ class CDialogEx {
     // Back ends attach their window for the time of the modal run.
     void Attach(DialogWindow* window) { window_ = window; }
     DialogWindow* Window() const { return window_; }
+
+  protected:
+    // After OnInitDialog, and after each edit change, focus loss or date
+    // change of a control, its handler (if any) done: for what looks at the
+    // fields without changing them.
+    virtual void Opened() {}
+    virtual void Notified(Notify /*code*/, int /*id*/) {}
 
   private:
     DialogWindow& window() const;

@@ -20,6 +20,7 @@ class CDlgGDQY : public CEstDateDialog {
     bool OnInitDialog() override;
     std::span<const EventEntry> GetMessageMap() const override;
     std::span<const FieldRow> FieldTable() const override;
+    std::span<const City> AdviceCities() const override { return kQingyuanCities; }
 
     // 1002 StationName: a text over 100 bytes shows "油站名称长度超出" and is
     // cleared; then the control's text is written.

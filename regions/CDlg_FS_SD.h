@@ -24,6 +24,7 @@ class CDlg_FS_SD : public CEstDateDialog {
     bool OnInitDialog() override;
     std::span<const EventEntry> GetMessageMap() const override;
     std::span<const FieldRow> FieldTable() const override;
+    std::span<const City> AdviceCities() const override { return kFoshanCities; }
 
     // Its own plain fields (CityCode, Company, JYJNum, JYQNum, Manufacturer,
     // OperateStaff, TownCode, YWSJHM) write the control's whole text, unchecked:

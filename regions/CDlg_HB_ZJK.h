@@ -20,6 +20,7 @@ class CDlg_HB_ZJK : public CFieldDialog {
     bool OnInitDialog() override;
     std::span<const EventEntry> GetMessageMap() const override;
     std::span<const FieldRow> FieldTable() const override;
+    std::span<const City> AdviceCities() const override { return kZhangjiakouCities; }
 
     // 1075 jyzdzxx: a text over 50 bytes is refused with a message and the last
     // accepted text is put back. The key and m_strAddressDetail end up holding

@@ -98,6 +98,10 @@ void CDlg_ZJ_JH::LoadRegisterDate() {
     if (const auto date = StoredRegisterDate(stored)) SetDate(kRegisterDate, *date);
 }
 
+std::span<const FieldRow> CDlg_ZJ_JH::PickerFields() const {
+    return {&kRegisterDateField, 1};
+}
+
 std::span<const EventEntry> CDlg_ZJ_JH::GetMessageMap() const {
     return kEvents;
 }

@@ -28,6 +28,9 @@ class CDlg_ZJ_JH : public CFieldDialog {
     std::span<const FieldRow> FieldTable() const override;
     // The field table with the registration-date picker where it loads.
     std::vector<FieldRow> DataFields() const override;
+    std::span<const City> AdviceCities() const override { return kJinhuaCities; }
+    // The registration date, advised like the other dates.
+    std::span<const FieldRow> PickerFields() const override;
 
     // Its own fields (StationName with no length limit here, legal, orgCode,
     // username, appid, token) write the whole text under the key, unchecked:

@@ -25,3 +25,9 @@ QT_PACKAGES=(qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk xvfb xa
 # scripts/package: dependencies of the .deb (dpkg-shlibdeps, file) and its checks.
 PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils zip unzip)
 WINDOWS_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth fonts-arphic-uming imagemagick)
+# The 32-bit Windows programs. The 32-bit Wine that runs their tests
+# (wine32:i386, after `dpkg --add-architecture i386`) is not installed here:
+# it needs a kernel that runs 32-bit Linux programs, which ours do not
+# (ia32_emulation off), and once installed it is the loader of every Wine run,
+# 64-bit ones too. scripts/test-windows uses it where it works.
+WINDOWS32_PACKAGES=(g++-mingw-w64-i686-posix)

@@ -18,6 +18,11 @@ std::string StorableValue(std::string value) {
 namespace {
 
 ConfigBatch* activeBatch = nullptr;
+bool settingsFailed = false;
+
+void NoteSettingsFailure(const WriteResult& result) {
+    if (!result) settingsFailed = true;
+}
 
 std::string ReadValue(std::string_view file, std::string_view key) {
     return ProfileRead(file, kSettingsSection, key, kConfigBufferSize);
@@ -27,12 +32,15 @@ std::string ReadValue(std::string_view file, std::string_view key) {
 
 std::string ReadConfig(std::string key) {
     if (activeBatch != nullptr) return activeBatch->Read(key);
-    return ReadProfileString(kSettingsFile, kSettingsSection, key, kConfigBufferSize);
+    std::string value;
+    static_cast<void>(ReadConfig(key, value));
+    return value;
 }
 
 WriteResult ReadConfig(const std::string& key, std::string& value) {
     std::string bytes;
     const WriteResult read = ReadProfileFile(kSettingsFile, bytes);
+    NoteSettingsFailure(read);
     if (read) value = ReadValue(bytes, key);
     return read;
 }
@@ -48,25 +56,26 @@ WriteResult WriteConfig(std::string key, std::string value) {
 
 ConfigBatch::ConfigBatch(Mode mode, std::string path) : mode_(mode), path_(std::move(path)) {}
 
+template <class Entries>
+auto* ConfigBatch::Find(Entries& in, std::string_view key) {
+    const auto it = std::find_if(in.begin(), in.end(), [&](const KeyValue& entry) {
+        return SameProfileName(entry.key, key);
+    });
+    return it == in.end() ? nullptr : &*it;
+}
+
 // A later write of a key only replaces the value that its first write put
 // in its line, so the first write keeps its place and takes the later value:
 // the bytes come out as if every write were made in turn.
 WriteResult ConfigBatch::Write(std::string key, std::string value) {
     if (!IsValidProfileKey(key)) return {WriteError::InvalidKey, 0};
     value = StorableValue(std::move(value));
-    if (KeyWrite* earlier = Find(key)) {
+    if (KeyValue* earlier = Find(writes_, key)) {
         earlier->value = std::move(value);
     } else {
         writes_.push_back({std::move(key), std::move(value)});
     }
     return {};
-}
-
-ConfigBatch::KeyWrite* ConfigBatch::Find(std::string_view key) {
-    const auto it = std::find_if(writes_.begin(), writes_.end(), [&](const KeyWrite& write) {
-        return SameProfileName(write.key, key);
-    });
-    return it == writes_.end() ? nullptr : &*it;
 }
 
 std::string ConfigBatch::CurrentBytes() const {
@@ -78,15 +87,35 @@ std::string ConfigBatch::CurrentBytes() const {
 }
 
 void ConfigBatch::NoteReadFailure(const WriteResult& failure) {
+    NoteSettingsFailure(failure);
     if (readFailure_) readFailure_ = failure;
 }
 
-std::string ConfigBatch::EditedBytes(std::string_view file) const {
+void ConfigBatch::ForgetReads() {
+    readFailure_ = {};
+    reads_.clear();
+}
+
+// A write-back whose key another writer changed since the action read it.
+bool ConfigBatch::Overtaken(const KeyValue& write, std::string_view file) const {
+    const KeyValue* read = Find(reads_, write.key);
+    return read != nullptr && write.value == read->value &&
+           ReadValue(file, write.key) != read->value;
+}
+
+std::string ConfigBatch::Edit(const std::vector<KeyValue>& writes, std::string_view file,
+                              std::vector<bool>* made) const {
     std::string bytes(file);
-    for (const KeyWrite& write : writes_) {
-        bytes = ProfileWrite(bytes, kSettingsSection, write.key, write.value);
+    for (const KeyValue& write : writes) {
+        const bool make = !Overtaken(write, bytes);
+        if (make) bytes = ProfileWrite(bytes, kSettingsSection, write.key, write.value);
+        if (made != nullptr) made->push_back(make);
     }
     return bytes;
+}
+
+std::string ConfigBatch::EditedBytes(std::string_view file) const {
+    return Edit(writes_, file, nullptr);
 }
 
 // A value holds no line break, so writing one key never changes how another
@@ -94,31 +123,54 @@ std::string ConfigBatch::EditedBytes(std::string_view file) const {
 std::string ConfigBatch::Read(const std::string& key) {
     std::string file;
     if (const WriteResult read = ReadProfileFile(path_, file); !read) NoteReadFailure(read);
-    const KeyWrite* write = Find(key);
-    if (write == nullptr) return ReadValue(file, key);
-    return ReadValue(ProfileWrite(file, kSettingsSection, write->key, write->value), key);
+    const KeyValue* write = Find(writes_, key);
+    if (write != nullptr) {
+        return ReadValue(ProfileWrite(file, kSettingsSection, write->key, write->value), key);
+    }
+    std::string value = ReadValue(file, key);
+    if (Find(reads_, key) == nullptr) reads_.push_back({key, value});
+    return value;
 }
 
 std::vector<ConfigChange> ConfigBatch::Changes() const {
     const std::string file = CurrentBytes();
     const std::string edited = EditedBytes(file);
     std::vector<ConfigChange> changes;
-    for (const KeyWrite& write : writes_) {
+    for (const KeyValue& write : writes_) {
         ConfigChange change{write.key, ReadValue(file, write.key), ReadValue(edited, write.key)};
         if (change.before != change.after) changes.push_back(std::move(change));
     }
     return changes;
 }
 
+// What the batch wrote is, from then on, the value the action knows of its
+// key: writing it again later in the action is a write-back of it.
 WriteResult ConfigBatch::Apply() {
     if (!readFailure_) {
         if (mode_ == Mode::Apply) writes_.clear();
         return readFailure_;
     }
     if (mode_ == Mode::DryRun || writes_.empty()) return {};
-    ConfigBatch taken(mode_, path_);
-    taken.writes_ = std::exchange(writes_, {});
-    return EditProfileFile(path_, [&](std::string_view file) { return taken.EditedBytes(file); });
+    const std::vector<KeyValue> taken = std::exchange(writes_, {});
+    std::vector<bool> made;
+    std::string written;
+    const WriteResult result = EditProfileFile(path_, [&](std::string_view file) {
+        made.clear();
+        written = Edit(taken, file, &made);
+        return written;
+    });
+    NoteSettingsFailure(result);
+    if (!result && result.error != WriteError::NotDurable) return result;
+    for (std::size_t i = 0; i < taken.size() && i < made.size(); ++i) {
+        if (!made[i]) continue;
+        std::string value = ReadValue(written, taken[i].key);
+        if (KeyValue* read = Find(reads_, taken[i].key)) {
+            read->value = std::move(value);
+        } else {
+            reads_.push_back({taken[i].key, std::move(value)});
+        }
+    }
+    return result;
 }
 
 ConfigBatchScope::ConfigBatchScope(ConfigBatch& batch)
@@ -149,8 +201,12 @@ WriteResult ConfigReadFailure() {
     return activeBatch ? activeBatch->ReadFailure() : WriteResult{};
 }
 
-void ForgetConfigReadFailure() {
-    if (activeBatch != nullptr) activeBatch->ForgetReadFailure();
+void ForgetConfigReads() {
+    if (activeBatch != nullptr) activeBatch->ForgetReads();
+}
+
+bool SettingsAccessFailed() {
+    return settingsFailed;
 }
 
 }  // namespace quarnet

@@ -61,15 +61,21 @@ class ConfigBatch {
     WriteResult Write(std::string key, std::string value);
     // ReadConfig of the file as it is now with the collected writes made;
     // empty when the file cannot be read, which the batch keeps (ReadFailure).
+    // The first value the action reads of a key from the file is kept until
+    // ForgetReads: a later write of that very value is a write-back.
     std::string Read(const std::string& key);
     bool Empty() const { return writes_.empty(); }
-    // The first read since ForgetReadFailure that failed, here or through
+    // The first read since ForgetReads that failed, here or through
     // ReadProfileString while the batch collects: whatever the action made of
     // the empty value it got is not to be written.
     const WriteResult& ReadFailure() const { return readFailure_; }
     void NoteReadFailure(const WriteResult& failure);
-    void ForgetReadFailure() { readFailure_ = {}; }
-    // `file`'s bytes with the collected writes made to them, in order.
+    // The action has ended: what it read (its failure, its values) no longer counts.
+    void ForgetReads();
+    // `file`'s bytes with the collected writes made to them, in order. A
+    // write-back (the value the action read of that key, an opening writing
+    // what it loaded) is left out when the file no longer holds that value:
+    // another writer changed it meanwhile, and that change stays.
     std::string EditedBytes(std::string_view file) const;
     // Against the file as it is now: every key the writes would change.
     std::vector<ConfigChange> Changes() const;
@@ -81,16 +87,22 @@ class ConfigBatch {
     WriteResult Apply();
 
   private:
-    struct KeyWrite {
+    struct KeyValue {
         std::string key;
         std::string value;
     };
     std::string CurrentBytes() const;
-    KeyWrite* Find(std::string_view key);
+    // EditedBytes of `writes`, telling for each whether it was made.
+    std::string Edit(const std::vector<KeyValue>& writes, std::string_view file,
+                     std::vector<bool>* made) const;
+    bool Overtaken(const KeyValue& write, std::string_view file) const;
+    template <class Entries>
+    static auto* Find(Entries& in, std::string_view key);
 
     Mode mode_;
     std::string path_;
-    std::vector<KeyWrite> writes_;
+    std::vector<KeyValue> writes_;
+    std::vector<KeyValue> reads_;  // the first value read of each key
     WriteResult readFailure_;
 };
 
@@ -121,6 +133,12 @@ WriteResult ApplyConfigWrites();
 // The read failure of the batch that WriteConfig collects into now
 // (ConfigBatch::ReadFailure); success when there is none.
 WriteResult ConfigReadFailure();
-void ForgetConfigReadFailure();
+// ConfigBatch::ForgetReads of the batch that WriteConfig collects into now.
+void ForgetConfigReads();
+
+// Whether a read or write of the settings file through ReadConfig,
+// WriteConfig or a batch has failed since the program started: an
+// unattended run tells by its exit status that not everything was saved.
+bool SettingsAccessFailed();
 
 }  // namespace quarnet

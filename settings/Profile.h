@@ -60,6 +60,13 @@ struct [[nodiscard]] WriteResult {
 // image) that would otherwise be read without bound.
 inline constexpr long long kMaxProfileFileBytes = 4 << 20;
 
+// TooLarge, with the size, for new content that our own write would take
+// past kMaxProfileFileBytes: from then on no read would accept the file.
+inline WriteResult CheckNewProfileSize(std::string_view bytes) {
+    const auto size = static_cast<long long>(bytes.size());
+    return size > kMaxProfileFileBytes ? WriteResult{WriteError::TooLarge, 0, size} : WriteResult{};
+}
+
 // The value of section/key in the file's bytes, as the profile functions read
 // it into a buffer of `bufferSize` bytes: the text after the line's first '=',
 // blanks around it removed, one pair of enclosing single or double quotes
@@ -155,9 +162,10 @@ WriteResult EditProfileFile(const std::string& path,
 // its target created. A missing file is created. Only a regular file is
 // edited, as ReadProfileFile reads one; one that may not be opened for
 // writing (a read-only file) is refused with Replace, as the platform's
-// profile functions refuse it. Temporary files of ours left by a writer that
-// was killed are removed; one interrupted by SIGINT, SIGTERM or SIGHUP
-// removes its own.
+// profile functions refuse it. Under the writers' lock the temporary file has
+// one fixed name (".Quarnet.ini.tmp"), so one left by a writer that was
+// killed is replaced by the next, with no listing of the folder; a writer
+// interrupted by SIGINT, SIGTERM or SIGHUP removes its own.
 // Errors, with errno in systemError: InvalidKey when !IsValidProfileKey(key),
 // nothing touched; Read when the path cannot be resolved or the existing file
 // cannot be read (a directory, say); NotRegular, TooLarge as for

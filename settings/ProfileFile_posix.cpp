@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -8,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -221,52 +219,33 @@ void ForgetOnSignal() {
     tempPending = 0;
 }
 
-std::string TempPrefix(const std::string& target) {
-    return "." + BaseNameOf(target) + ".";
+// While we hold the writers' lock, our temporary file has one fixed name:
+// no other writer of ours can be using it, so one found there was left by a
+// writer that was killed (SIGKILL, power cut) and is simply replaced. Without
+// the lock (a file system without locks) each writer takes a name of its own.
+std::string FixedTempPath(const std::string& target) {
+    return DirectoryOf(target) + "/." + BaseNameOf(target) + ".tmp";
 }
 
-// The name our temporary files get: the prefix, six letters or digits from
-// mkostemps, ".tmp". A name of that shape without the suffix
-// (".Quarnet.ini.backup") may well be someone's own file.
-constexpr std::string_view kTempSuffix = ".tmp";
-
-bool IsOurTempName(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + 6 + kTempSuffix.size() || !name.starts_with(prefix) ||
-        !name.ends_with(kTempSuffix)) {
-        return false;
-    }
-    const std::string_view random = name.substr(prefix.size(), 6);
-    return std::all_of(random.begin(), random.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+std::string UniqueTempPattern(const std::string& target) {
+    return DirectoryOf(target) + "/." + BaseNameOf(target) + ".XXXXXX.tmp";
 }
 
-// Temporary files of ours left by a writer that was killed (SIGKILL, power
-// cut). Only while we hold the writers' lock: every other writer's is then
-// gone or stale.
-void RemoveStaleTemps(const std::string& target) {
-    DIR* dir = ::opendir(DirectoryOf(target).c_str());
-    if (dir == nullptr) return;
-    const std::string prefix = TempPrefix(target);
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!IsOurTempName(entry->d_name, prefix)) continue;
-        struct stat st;
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode)) {
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
-        }
-    }
-    ::closedir(dir);
+int CreateTemp(std::string& path, bool locked) {
+    if (!locked) return ::mkostemps(path.data(), 4, O_CLOEXEC);
+    // Unlinked first: a link planted there is removed, never followed.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
 // A hidden file beside the target, removed again unless it was renamed over
 // the target, also when a signal ends the program meanwhile.
 class TempFile {
   public:
-    explicit TempFile(const std::string& target)
-        : path_(DirectoryOf(target) + "/" + TempPrefix(target) + "XXXXXX" +
-                std::string(kTempSuffix)) {
+    TempFile(const std::string& target, bool locked)
+        : path_(locked ? FixedTempPath(target) : UniqueTempPattern(target)) {
         BlockedSignals blocked;
-        fd_.Reset(::mkostemps(path_.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC));
+        fd_.Reset(CreateTemp(path_, locked));
         created_ = fd_.get() >= 0;
         if (created_) RemoveOnSignal(path_);
     }
@@ -305,8 +284,9 @@ class TempFile {
     bool renamed_ = false;
 };
 
-WriteResult Replace(const std::string& target, std::string_view bytes, const Existing& existing) {
-    TempFile temp(target);
+WriteResult Replace(const std::string& target, std::string_view bytes, const Existing& existing,
+                    bool locked) {
+    TempFile temp(target, locked);
     if (!temp.Created()) return Failure(WriteError::Create);
     if (!temp.Fill(bytes, existing)) return Failure(WriteError::Write);
     if (!temp.RenameOver(target)) return Failure(WriteError::Replace);
@@ -369,7 +349,6 @@ WriteResult EditProfileFile(const std::string& path,
     Fd folder;
     bool held = false;
     if (WriteResult locked = LockFolder(target, folder, held); !locked) return locked;
-    if (held) RemoveStaleTemps(target);
     Existing existing;
     if (WriteResult loaded = LoadExisting(target, existing); !loaded) return loaded;
     std::string bytes = edit(existing.bytes);
@@ -382,7 +361,8 @@ WriteResult EditProfileFile(const std::string& path,
     if (existing.present && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
         return Failure(WriteError::Replace);
     }
-    return Replace(target, bytes, existing);
+    if (WriteResult fits = CheckNewProfileSize(bytes); !fits) return fits;
+    return Replace(target, bytes, existing, held);
 }
 
 WriteResult WriteProfileString(const std::string& path, std::string_view section,

@@ -16,7 +16,6 @@ namespace {
 // Between tries while the monitoring system holds the file; the whole wait
 // is bounded by the allowance (ProfileWaitLeft).
 constexpr DWORD kRetryPauseMilliseconds = 50;
-constexpr int kTempNameAttempts = 100;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // The attributes that the replaced file hands on to its successor.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -217,51 +216,19 @@ DWORD NewFileAttributes(const Existing& existing) {
     return kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
 }
 
-std::wstring TempStem(const std::wstring& target) {
-    return DirectoryOf(target) + L"\\." + BaseNameOf(target) + L".";
-}
-
-// The name TempFile gives: the stem, then digits, '-', digits, ".tmp".
-bool IsOurTempName(std::wstring_view name, std::wstring_view prefix) {
-    if (!name.starts_with(prefix) || !name.ends_with(L".tmp")) return false;
-    name = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-    const std::size_t dash = name.find(L'-');
-    const auto digits = [](std::wstring_view part) {
-        return !part.empty() && std::all_of(part.begin(), part.end(),
-                                            [](wchar_t c) { return c >= L'0' && c <= L'9'; });
-    };
-    return dash != std::wstring_view::npos && digits(name.substr(0, dash)) &&
-           digits(name.substr(dash + 1));
-}
-
-// Temporary files of ours left by a writer that was killed. Only while we
-// hold the writers' lock: every other writer's is then gone or stale.
-void RemoveStaleTemps(const std::wstring& target) {
-    const std::wstring prefix = L"." + BaseNameOf(target) + L".";
-    WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW((TempStem(target) + L"*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            IsOurTempName(found.cFileName, prefix)) {
-            DeleteFileW((DirectoryOf(target) + L"\\" + found.cFileName).c_str());
-        }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+// Only written under the writers' lock, so one fixed name: a file found
+// there was left by a writer that was killed, and is simply replaced.
+std::wstring TempPath(const std::wstring& target) {
+    return DirectoryOf(target) + L"\\." + BaseNameOf(target) + L".tmp";
 }
 
 // A file beside the target, removed again unless it took the target's place.
 class TempFile {
   public:
-    TempFile(const std::wstring& target, DWORD attributes) {
-        const std::wstring stem = TempStem(target);
-        for (int attempt = 0; attempt < kTempNameAttempts && !file_.valid(); ++attempt) {
-            path_ = stem + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                    std::to_wstring(GetTickCount64() + attempt) + L".tmp";
-            file_.Reset(CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    attributes, nullptr));
-            if (!file_.valid() && GetLastError() != ERROR_FILE_EXISTS) break;
-        }
+    TempFile(const std::wstring& target, DWORD attributes) : path_(TempPath(target)) {
+        if (!DeleteFileW(path_.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) return;
+        file_.Reset(
+            CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
         created_ = file_.valid();
     }
     ~TempFile() {
@@ -413,9 +380,9 @@ WriteResult EditProfileFile(const std::string& path,
     if (WriteResult locked = lock.Acquire(); !locked) return locked;
     Existing existing;
     if (WriteResult loaded = LoadExisting(wide, existing); !loaded) return loaded;
-    RemoveStaleTemps(existing.target);
     const std::string bytes = edit(existing.bytes);
     if (existing.present && bytes == existing.bytes) return {};
+    if (WriteResult fits = CheckNewProfileSize(bytes); !fits) return fits;
     return Replace(existing, bytes);
 }
 

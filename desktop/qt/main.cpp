@@ -52,8 +52,9 @@ void PrintUsage(std::ostream& out) {
     out << "Usage:\n"
            "  quarnet                    the dialogs, on ./Quarnet.ini of the current folder\n"
            "  quarnet --replay FILE      plays the operator actions of a replay file on the\n"
-           "                             windows; transcript on standard output, exit status 2\n"
-           "                             when a line cannot be played\n"
+           "                             windows; transcript on standard output, exit status 1\n"
+           "                             when a read or write of ./Quarnet.ini failed, 2 when\n"
+           "                             a line cannot be played\n"
            "  quarnet --screenshots DIR  opens every dialog in turn and saves DIR/dialog-N.png\n"
            "                             (the dialogs write ./Quarnet.ini as when opened)\n"
            "  quarnet --version          prints the version\n";
@@ -84,7 +85,7 @@ int Replay(const std::string& file) {
     QtReplay replay(backend, script, transcript);
     BackendScope scope(backend);
     RunApplication();
-    if (!replay.Error()) return 0;
+    if (!replay.Error()) return PlayedReplayStatus();
     ReportReplayError(std::cerr, file, *replay.Error());
     return kUsage;
 }

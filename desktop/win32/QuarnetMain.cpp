@@ -133,7 +133,7 @@ int PlayReplay(const std::string& file, ReplayScript script, std::ostream& out) 
     });
     const int status = RunApplication(backend);
     if (status == 0 && !started) return MainDialogFailed(backend);
-    return status != 0 ? status : stopped ? kUsage : 0;
+    return status != 0 ? status : stopped ? kUsage : PlayedReplayStatus();
 }
 
 int Replay(const Options& options) {

@@ -65,6 +65,12 @@ void HeadlessWindow::SetText(int id, const std::string& text) {
     if (IsEdit(*c.def) && !IsMultiLine(*c.def)) dialog_.Dispatch(Notify::EnChange, id);
 }
 
+std::string HeadlessWindow::Tooltip(int id) const {
+    const auto advice = adviceMarks_.find(id);
+    return TooltipText(control(id).guidance,
+                       advice == adviceMarks_.end() ? std::string() : advice->second);
+}
+
 std::string HeadlessWindow::ShownHint(int id) const {
     const Control& c = control(id);
     return c.text.empty() ? c.guidance.hint : std::string();
@@ -72,6 +78,20 @@ std::string HeadlessWindow::ShownHint(int id) const {
 
 void HeadlessWindow::ShowMessage(const std::string& text) {
     backend_.Messages().Message(text);
+}
+
+void HeadlessWindow::SetFieldAdvice(int id, const std::string& advice) {
+    control(id);  // there must be such a control
+    if (advice.empty()) {
+        adviceMarks_.erase(id);
+    } else {
+        adviceMarks_[id] = advice;
+    }
+}
+
+std::string HeadlessWindow::AdviceMark(int id) const {
+    const auto it = adviceMarks_.find(id);
+    return it == adviceMarks_.end() ? std::string() : it->second;
 }
 
 void HeadlessWindow::SetDateFormat(int id, const std::string& format) {

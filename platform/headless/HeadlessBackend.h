@@ -34,6 +34,9 @@ class HeadlessWindow : public DialogWindow {
     void ScrollIntoView(int id) override { scrolledTo_ = id; }
     // What the title bar would show.
     std::string Title() const { return DialogTitle(resource_, notSaved_); }
+    void SetFieldAdvice(int id, const std::string& advice) override;
+    // The advice marked beside the field (its tooltip), empty when unmarked.
+    std::string AdviceMark(int id) const;
 
     // Operator input. Each edit raises the control's edit change as a user
     // edit does, for single-line and multi-line edits alike.
@@ -50,7 +53,7 @@ class HeadlessWindow : public DialogWindow {
     int FocusId() const { return focus_; }
     // What the edit would show greyed: its hint while its text is empty.
     std::string ShownHint(int id) const;
-    std::string Tooltip(int id) const { return TooltipText(control(id).guidance); }
+    std::string Tooltip(int id) const;
     bool RequiredMark(int id) const { return control(id).guidance.required; }
     // The control last scrolled into view by code, 0 for none.
     int ScrolledTo() const { return scrolledTo_; }
@@ -77,6 +80,7 @@ class HeadlessWindow : public DialogWindow {
     CDialogEx& dialog_;
     const DialogResource& resource_;
     std::map<int, Control> controls_;
+    std::map<int, std::string> adviceMarks_;
     int focus_ = 0;
     int scrolledTo_ = 0;
     bool open_ = true;

@@ -332,7 +332,8 @@ void QtDialogWindow::ShowGuidance(int id, const FieldGuidance& guidance) {
     const QString hint = GbkText::FromBytes(guidance.hint).Chars();
     if (auto* line = qobject_cast<QLineEdit*>(widget)) line->setPlaceholderText(hint);
     if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) lines->setPlaceholderText(hint);
-    widget->setToolTip(GbkText::FromBytes(TooltipText(guidance)).Chars());
+    guidance_[id] = guidance;
+    ComposeToolTip(id);
     // A thick frame as well as the tint: the tooltip and the frame tell it
     // without the colour.
     widget->setStyleSheet(guidance.required
@@ -342,6 +343,54 @@ void QtDialogWindow::ShowGuidance(int id, const FieldGuidance& guidance) {
 
 void QtDialogWindow::MarkNotSaved(bool notSaved) {
     setWindowTitle(TitleOf(resource_, notSaved));
+}
+
+QLabel* QtDialogWindow::CreateAdviceMark(const QWidget& field) {
+    auto* mark = new QLabel(QStringLiteral("!"), content_);
+    mark->setTextFormat(Qt::PlainText);
+    mark->setAlignment(Qt::AlignCenter);
+    mark->setFocusPolicy(Qt::NoFocus);
+    QFont font = mark->font();
+    font.setBold(true);
+    mark->setFont(font);
+    // Amber, not red: the value may be right, and nothing was refused.
+    QPalette palette = mark->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xB3, 0x6B, 0x00));
+    mark->setPalette(palette);
+    // In the gap between the field and its label, which every layout leaves.
+    const int width = mark->fontMetrics().horizontalAdvance(QLatin1Char('!')) + 2;
+    const QRect place = field.geometry();
+    mark->setGeometry(place.left() - width, place.top(), width, place.height());
+    return mark;
+}
+
+void QtDialogWindow::SetFieldAdvice(int id, const std::string& advice) {
+    const Entry* entry = Find(id);
+    if (entry == nullptr) return;
+    const QString text = advice.empty() ? QString() : GbkText::FromBytes(advice).Chars();
+    QLabel*& mark = adviceMarks_[id];
+    if (mark == nullptr) mark = CreateAdviceMark(*entry->widget);
+    mark->setToolTip(text);
+    mark->setVisible(!text.isEmpty());
+    advice_[id] = advice;
+    ComposeToolTip(id);
+}
+
+QWidget* QtDialogWindow::AdviceMark(int id) const {
+    const auto it = adviceMarks_.find(id);
+    return it == adviceMarks_.end() ? nullptr : it->second;
+}
+
+// The one place a field's tooltip is made: its advice, on a line of its own
+// after whatever else the tooltip says.
+void QtDialogWindow::ComposeToolTip(int id) {
+    const Entry* entry = Find(id);
+    if (entry == nullptr) return;
+    const auto advice = advice_.find(id);
+    entry->widget->setToolTip(
+        GbkText::FromBytes(
+            TooltipText(guidance_[id], advice == advice_.end() ? std::string() : advice->second))
+            .Chars());
 }
 
 void QtDialogWindow::reject() {

@@ -11,6 +11,7 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/GbkText.h"
 
+class QLabel;
 class QMessageBox;
 class QScrollArea;
 
@@ -43,6 +44,11 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     // a tinted background while required.
     void ShowGuidance(int id, const FieldGuidance& guidance) override;
     void ScrollIntoView(int id) override { ShowControl(Control(id)); }
+    // A small amber "!" in the gap left of the field, with the advice as the
+    // tooltip of both; the field's tooltip is composed in ComposeToolTip.
+    void SetFieldAdvice(int id, const std::string& advice) override;
+    // The mark beside control `id`, nullptr when it was never marked.
+    QWidget* AdviceMark(int id) const;
 
     CDialogEx& Dialog() const { return dialog_; }
     const DialogResource& Resource() const { return resource_; }
@@ -90,6 +96,8 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     QMargins FrameMargins() const;
     void FitInto(const QRect& available, const QMargins& frame);
     void Raise(Notify code, int id);
+    QLabel* CreateAdviceMark(const QWidget& field);
+    void ComposeToolTip(int id);
     Entry* Find(int id);
     const Entry* Find(int id) const;
 
@@ -101,6 +109,9 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     DialogUnits units_;
     std::vector<Entry> entries_;       // in tab order
     std::map<int, std::size_t> byId_;  // the first control with each ID
+    std::map<int, QLabel*> adviceMarks_;
+    std::map<int, std::string> advice_;      // GBK, shown in the field's tooltip
+    std::map<int, FieldGuidance> guidance_;  // likewise
     bool ended_ = false;
     int result_ = IDCANCEL;
 };

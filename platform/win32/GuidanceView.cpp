@@ -9,20 +9,9 @@ namespace quarnet {
 namespace {
 
 constexpr UINT_PTR kHintSubclassId = 3;
-constexpr int kTooltipWidth = 400;  // pixels, so that the tooltip breaks its lines
 
 std::wstring Wide(const std::string& gbk) {
     return std::wstring(AsWide(GbkToUtf16(gbk)));
-}
-
-// A tooltip breaks lines at CR LF.
-std::wstring TooltipLines(const std::string& gbk) {
-    std::wstring lines;
-    for (wchar_t c : Wide(gbk)) {
-        if (c == L'\n') lines += L'\r';
-        lines += c;
-    }
-    return lines;
 }
 
 bool IsMultiLineEdit(HWND edit) {
@@ -67,9 +56,8 @@ GuidanceView::~GuidanceView() {
     if (tint_ != nullptr) DeleteObject(tint_);
 }
 
-void GuidanceView::Show(HWND dialog, HWND edit, const FieldGuidance& guidance) {
+void GuidanceView::Show(HWND edit, const FieldGuidance& guidance) {
     if (edit == nullptr) return;
-    const bool known = shown_.count(edit) != 0;
     shown_[edit] = guidance;
     const std::wstring hint = Wide(guidance.hint);
     if (IsMultiLineEdit(edit)) {
@@ -84,28 +72,7 @@ void GuidanceView::Show(HWND dialog, HWND edit, const FieldGuidance& guidance) {
         // when starting to type.
         SendMessageW(edit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(hint.c_str()));
     }
-    ShowTooltip(dialog, edit, guidance, known);
     InvalidateRect(edit, nullptr, TRUE);
-}
-
-void GuidanceView::ShowTooltip(HWND dialog, HWND edit, const FieldGuidance& guidance, bool known) {
-    if (tooltip_ == nullptr) {
-        tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr);
-        if (tooltip_ == nullptr) return;
-        SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, kTooltipWidth);
-    }
-    std::wstring text = TooltipLines(TooltipText(guidance));
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = dialog;
-    tool.uId = reinterpret_cast<UINT_PTR>(edit);
-    tool.lpszText = text.data();
-    SendMessageW(tooltip_, known ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0,
-                 reinterpret_cast<LPARAM>(&tool));
 }
 
 HBRUSH GuidanceView::EditColour(HWND edit, HDC dc) {

@@ -1,7 +1,7 @@
 // The format hints and required marks of one dialog's edits, the Windows way:
-// the hint as a cue banner (drawn here in a multi-line edit, which has none)
-// and, with the required note, as the edit's tooltip; a required edit on a
-// tinted background. None of it is the edit's text.
+// the hint as a cue banner (drawn here in a multi-line edit, which has none),
+// a required edit on a tinted background. None of it is the edit's text; the
+// dialog puts both into the edit's tooltip as well.
 #pragma once
 
 #include <map>
@@ -19,8 +19,8 @@ class GuidanceView {
     GuidanceView(const GuidanceView&) = delete;
     GuidanceView& operator=(const GuidanceView&) = delete;
 
-    // Shows `guidance` on `edit`, a control of `dialog`.
-    void Show(HWND dialog, HWND edit, const FieldGuidance& guidance);
+    // Shows `guidance` on `edit`.
+    void Show(HWND edit, const FieldGuidance& guidance);
     // The answer to the dialog's WM_CTLCOLOREDIT for `edit`: the tint of a
     // required edit, or nullptr for the system's colours.
     HBRUSH EditColour(HWND edit, HDC dc);
@@ -28,11 +28,8 @@ class GuidanceView {
     const FieldGuidance* Of(HWND edit) const;
 
   private:
-    void ShowTooltip(HWND dialog, HWND edit, const FieldGuidance& guidance, bool known);
-
     std::map<HWND, FieldGuidance> shown_;
     std::map<HWND, std::wstring> drawnHints_;  // of multi-line edits, which have no cue banner
-    HWND tooltip_ = nullptr;                   // owned by the dialog, destroyed with it
     HBRUSH tint_ = nullptr;
 };
 

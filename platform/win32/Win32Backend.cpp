@@ -43,6 +43,16 @@ std::string ShortDateFormat() {
     return GbkDroppingOthers(format);
 }
 
+TOOLINFOW ToolInfo(HWND owner, HWND tool) {
+    TOOLINFOW info{};
+    // The size that every version of the common controls takes.
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = owner;
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    return info;
+}
+
 void CaretToEnd(HWND edit) {
     const int length = GetWindowTextLengthW(edit);
     SendMessageW(edit, EM_SETSEL, length, length);
@@ -182,7 +192,8 @@ void Win32Window::SetText(int id, const std::string& text) {
 }
 
 void Win32Window::ShowGuidance(int id, const FieldGuidance& guidance) {
-    guidance_.Show(hwnd_, Control(id), guidance);
+    guidance_.Show(Control(id), guidance);
+    ComposeToolTip(id);
 }
 
 void Win32Window::ShowWithLabel(HWND control) {
@@ -207,6 +218,96 @@ void Win32Window::ShowWithLabel(HWND control) {
 
 void Win32Window::MarkNotSaved(bool notSaved) {
     SetWindowTextW(hwnd_, AsWide(GbkToUtf16(DialogTitle(resource_, notSaved))).data());
+}
+
+HWND Win32Window::CreateAdviceMark(HWND field) {
+    RECT place;
+    GetWindowRect(field, &place);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&place), 2);
+    // In the gap between the field and its label, which every layout leaves.
+    RECT gap{0, 0, 4, 0};
+    MapDialogRect(hwnd_, &gap);
+    const HWND mark = CreateWindowExW(
+        0, L"STATIC", L"!", WS_CHILD | SS_CENTER | SS_NOTIFY, place.left - gap.right, place.top,
+        gap.right, place.bottom - place.top, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(mark, WM_SETFONT, SendMessageW(hwnd_, WM_GETFONT, 0, 0), FALSE);
+    // Last among the children, so that the controls keep their order.
+    SetWindowPos(mark, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return mark;
+}
+
+void Win32Window::SetFieldAdvice(int id, const std::string& advice) {
+    const HWND field = Control(id);
+    if (field == nullptr || !IsWindow(hwnd_)) return;
+    HWND& mark = adviceMarks_[id];
+    if (mark == nullptr) mark = CreateAdviceMark(field);
+    const std::u16string text = GbkToUtf16(advice);
+    advice_[id] = std::wstring(AsWide(text));
+    SetToolTip(mark, advice_[id]);
+    ShowWindow(mark, advice.empty() ? SW_HIDE : SW_SHOWNA);
+    ComposeToolTip(id);
+}
+
+HWND Win32Window::AdviceMark(int id) const {
+    const auto it = adviceMarks_.find(id);
+    return it == adviceMarks_.end() ? nullptr : it->second;
+}
+
+// The one place a field's tooltip is made: its advice, on a line of its own
+// after whatever else the tooltip says.
+void Win32Window::ComposeToolTip(int id) {
+    const auto advice = advice_.find(id);
+    const FieldGuidance* guidance = guidance_.Of(Control(id));
+    const std::string text =
+        TooltipText(guidance != nullptr ? *guidance : FieldGuidance{},
+                    advice == advice_.end() ? std::string() : GbkDroppingOthers(advice->second));
+    // A tooltip breaks its lines at CR LF.
+    std::wstring lines;
+    for (wchar_t c : AsWide(GbkToUtf16(text))) {
+        if (c == L'\n') lines += L'\r';
+        lines += c;
+    }
+    SetToolTip(Control(id), lines);
+}
+
+void Win32Window::SetToolTip(HWND tool, const std::wstring& text) {
+    if (toolTip_ == nullptr && text.empty()) return;
+    if (toolTip_ == nullptr) {
+        INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
+        InitCommonControlsEx(&classes);
+        toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, 400);
+    }
+    TOOLINFOW info = ToolInfo(hwnd_, tool);
+    SendMessageW(toolTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    if (text.empty()) return;
+    std::wstring copy = text;  // the control copies it
+    info.lpszText = copy.data();
+    SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+std::wstring Win32Window::ToolTipText(HWND tool) const {
+    if (toolTip_ == nullptr) return {};
+    TOOLINFOW info = ToolInfo(hwnd_, tool);
+    if (!SendMessageW(toolTip_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info))) return {};
+    wchar_t text[512] = {};
+    info.lpszText = text;
+    SendMessageW(toolTip_, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+    return text;
+}
+
+INT_PTR Win32Window::ColorAdviceMark(HDC dc, HWND control) const {
+    for (const auto& [id, mark] : adviceMarks_) {
+        if (mark != control) continue;
+        // Amber, not red: the value may be right, and nothing was refused.
+        SetTextColor(dc, RGB(0xB3, 0x6B, 0x00));
+        SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_3DFACE));
+    }
+    return FALSE;
 }
 
 void Win32Window::ShowMessage(const std::string& text) {
@@ -375,6 +476,8 @@ INT_PTR Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case WM_NOTIFY:
             return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+        case WM_CTLCOLORSTATIC:
+            return ColorAdviceMark(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case kStepMessage:
             backend_.RunStep(*this);
             return TRUE;

@@ -58,6 +58,13 @@ class Win32Window : public DialogWindow {
     void ScrollIntoView(int id) override { ShowWithLabel(Control(id)); }
     // The guidance an edit shows now (tests).
     const FieldGuidance* GuidanceOf(int id) const { return guidance_.Of(Control(id)); }
+    // A small amber "!" in the gap left of the field, with the advice as the
+    // tooltip of both (ComposeToolTip).
+    void SetFieldAdvice(int id, const std::string& advice) override;
+    // The mark beside control `id`, nullptr when it was never marked.
+    HWND AdviceMark(int id) const;
+    // What the tooltip of `tool` (a control or a mark) says; empty for none.
+    std::wstring ToolTipText(HWND tool) const;
 
     // Operator input on control `id`, which must be of the fitting kind.
     // Typing, pasting and Backspace act at the end of the text.
@@ -103,6 +110,10 @@ class Win32Window : public DialogWindow {
     void RestoreFocus(HWND focus);
     void SetIcons();
     void SubclassControls();
+    HWND CreateAdviceMark(HWND field);
+    void ComposeToolTip(int id);
+    void SetToolTip(HWND tool, const std::wstring& text);
+    INT_PTR ColorAdviceMark(HDC dc, HWND control) const;
 
     Win32Backend& backend_;
     CDialogEx& dialog_;
@@ -118,6 +129,9 @@ class Win32Window : public DialogWindow {
     std::map<int, std::unique_ptr<MaskedEdit>> maskedEdits_;
     DialogScroller scroller_;
     GuidanceView guidance_;
+    HWND toolTip_ = nullptr;  // one for all the dialog's tooltips, made on first use
+    std::map<int, HWND> adviceMarks_;
+    std::map<int, std::wstring> advice_;
 };
 
 class Win32Backend : public Backend, public TopWindowOperator<Win32Backend, Win32Window> {

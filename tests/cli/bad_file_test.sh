@@ -60,7 +60,7 @@ unreadable() {
   check "$name: set says why" \
     "quarnet-cli: cannot write ./Quarnet.ini: $reason; the file keeps its earlier content" "$(cat "$err")"
   $runner timeout "$limit" "$cli" replay "$work/$name.replay" > "$out" 2> "$err"
-  check "$name: the openings play to the end" 0 $?
+  check "$name: the openings play to the end, and say that saving failed" 1 $?
   check "$name: each opening tells the failure once" 4 "$(grep -c "^$(read_failure "$dialog")\$" "$out")"
   check "$name: and no failed write after it" 0 "$(grep -c '设置未能保存' "$out")"
   check "$name: nothing changed, no temporary file" "$before" "$(snapshot)"
@@ -96,6 +96,20 @@ fresh large
 size=$(stat -c %s Quarnet.ini)
 unreadable large "it is too large for a settings file ($size bytes, at most 4194304)" \
   "Quarnet.ini过大：${size}字节"
+
+# Just under the bound: a write that would take the file past it is refused
+# with the size it would have; the file stays as it was and readable.
+fresh nearlimit
+{ printf '[Config]\r\nStationName=a\r\n'; head -c $((4194304 - 25)) /dev/zero | tr '\0' ';'; } > Quarnet.ini
+before=$(snapshot)
+run "$cli" set StationName abcdefghij > "$out" 2> "$err"
+check "nearlimit: set exits 1" 1 $?
+check "nearlimit: set says why" \
+  "quarnet-cli: cannot write ./Quarnet.ini: it is too large for a settings file (4194313 bytes, at most 4194304); the file keeps its earlier content" \
+  "$(cat "$err")"
+check "nearlimit: nothing changed" "$before" "$(snapshot)"
+check "nearlimit: still read" "a" "$(run "$cli" get StationName)"
+run "$cli" set StationName b; check "nearlimit: a write within the bound is made" "0 b" "$? $(run "$cli" get StationName)"
 
 fresh mode000
 printf '[Config]\r\nStationName=a\r\n' > Quarnet.ini
@@ -158,13 +172,17 @@ printf 'open qingyuan\nshow 1002\nclose\n' > "$work/nul.replay"
 run "$cli" replay "$work/nul.replay" > "$out"
 check "nul: the dialog shows the value up to it" "text 1002: ab" "$(grep '^text' "$out")"
 
-# A writer killed with SIGKILL leaves its temporary file; the next one
-# removes it under the writers' lock.
+# A writer killed with SIGKILL leaves its temporary file under its one fixed
+# name; the next one replaces it under the writers' lock, even a link planted
+# there, which is removed and never followed.
 fresh stale
 printf '[Config]\r\nStationName=a\r\n' > Quarnet.ini
-printf 'x' > .Quarnet.ini.AbC123.tmp && printf 'y' > .Quarnet.ini.backup
+printf 'x' > .Quarnet.ini.tmp && printf 'y' > .Quarnet.ini.backup
 run "$cli" set StationName b; check "stale: set exits 0" 0 $?
-check "stale: only our own naming is removed" ".Quarnet.ini.backup Quarnet.ini" "$(ls -A | tr '\n' ' ' | sed 's/ $//')"
+check "stale: only our own name is taken" ".Quarnet.ini.backup Quarnet.ini" "$(ls -A | tr '\n' ' ' | sed 's/ $//')"
+printf 'z' > victim && ln -s victim .Quarnet.ini.tmp
+run "$cli" set StationName c; check "stale link: set exits 0" "0 c" "$? $(run "$cli" get StationName)"
+check "stale link: its target untouched" "z" "$(cat victim)"
 
 # Ended by a signal in the middle of writing a large file: no temporary file.
 # The kills are spread over the write so that some land while the temporary

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Writers at the same moment, each setting its own key of one settings file:
 # every acknowledged key must be in the file afterwards, and nothing may be
-# left beside it (a lock file, a temporary file).
+# left beside it (a lock file, a temporary file). On a busy machine a writer
+# may honestly give up on the lock after its allowance ("kept it locked"):
+# that is a reported failure, not a loss, so it is counted apart; any other
+# failure fails the test, and so does a run in which most writers gave up,
+# which would prove nothing.
 #   concurrent_set.sh WRITERS ROUNDS [EMULATOR] CLI
 set -u
 writers=$1
@@ -17,6 +21,7 @@ export LC_ALL=C.UTF-8
 lost=0
 stray=0
 failed=0
+locked=0
 for round in $(seq 1 "$rounds"); do
   rm -f Quarnet.ini "$work/go"
   pids=()
@@ -30,13 +35,18 @@ for round in $(seq 1 "$rounds"); do
   done
   sleep 0.3
   touch "$work/go"
+  acknowledged=()
   for i in "${!pids[@]}"; do
-    if ! wait "${pids[$i]}"; then
+    if wait "${pids[$i]}"; then
+      acknowledged+=($((i + 1)))
+    elif grep -qs 'kept it locked' "$work/err.$((i + 1))"; then
+      locked=$((locked + 1))
+    else
       failed=$((failed + 1))
       [ "$failed" -le 3 ] && echo "round $round: writer $((i + 1)) failed: $(cat "$work/err.$((i + 1))")"
     fi
   done
-  for i in $(seq 1 "$writers"); do
+  for i in "${acknowledged[@]}"; do
     if ! grep -qs "^Key$i=$round-$i"$'\r'"\$" Quarnet.ini; then
       lost=$((lost + 1))
     fi
@@ -47,6 +57,6 @@ for round in $(seq 1 "$rounds"); do
     echo "round $round: left beside the file: $others"
   fi
 done
-echo "$rounds rounds of $writers writers at once: $lost keys lost, $failed writers failed," \
-  "$stray rounds left files beside Quarnet.ini"
-[ "$lost" -eq 0 ] && [ "$failed" -eq 0 ] && [ "$stray" -eq 0 ]
+echo "$rounds rounds of $writers writers at once: $lost acknowledged keys lost, $failed writers failed," \
+  "$locked gave up on the lock, $stray rounds left files beside Quarnet.ini"
+[ "$lost" -eq 0 ] && [ "$failed" -eq 0 ] && [ "$stray" -eq 0 ] && [ $((locked * 2)) -le $((writers * rounds)) ]

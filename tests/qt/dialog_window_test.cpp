@@ -371,6 +371,29 @@ TEST(QtDialogWindow, TitleIsMarkedNotSavedUntilTheMarkIsTakenAway) {
     EXPECT_EQ(probe.window.windowTitle(), "Probe");
 }
 
+// Advice beside a field: a quiet mark with a tooltip, which goes again; the
+// field's text and its notifications stay as they are.
+TEST(QtDialogWindow, AdviceMarkAppearsWithItsTooltipAndGoes) {
+    Probe probe;
+    probe.window.show();
+    probe.dialog.SetWindowText(kName, "1380013800");
+    probe.dialog.Take();
+    probe.dialog.SetFieldAdvice(kName, Gbk(u8"手机号码应为以1开头的11位数字"));
+    QWidget* mark = probe.window.AdviceMark(kName);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->toolTip(), Q(u8"手机号码应为以1开头的11位数字"));
+    EXPECT_EQ(probe.Control(kName)->toolTip(), Q(u8"手机号码应为以1开头的11位数字"));
+    EXPECT_EQ(mark->geometry().right() + 1, probe.Control(kName)->geometry().left())
+        << "just left of the field";
+
+    probe.dialog.SetFieldAdvice(kName, "");
+    EXPECT_FALSE(mark->isVisible());
+    EXPECT_EQ(probe.Control(kName)->toolTip(), QString());
+    EXPECT_EQ(probe.Text(kName), "1380013800");
+    EXPECT_EQ(probe.dialog.Take(), std::vector<Event>{}) << "no notification";
+}
+
 TEST(QtDialogWindow, ControlsStandWhereTheTableSaysInTabOrder) {
     Probe probe;
     const DialogUnits units(kProbe, *probe.window.screen());

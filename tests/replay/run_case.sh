@@ -5,6 +5,7 @@
 # A case folder holds script.replay and, each optional:
 #   start.ini        UTF-8 text of the settings file before the run (stored as GBK)
 #   start.bytes      the settings file's exact bytes before the run (instead of start.ini)
+#   start.folder     (any content) a folder stands where the settings file would be
 #   expected.out     the transcript (default: empty)
 #   expected.ini     UTF-8 text of the settings file after the run (absent: no file)
 #   expected.err     standard error (default: not compared)
@@ -18,6 +19,8 @@ if [ -f "$case_dir/start.ini" ]; then
   iconv -f UTF-8 -t CP936 "$case_dir/start.ini" > "$work/Quarnet.ini" || exit 1
 elif [ -f "$case_dir/start.bytes" ]; then
   cp "$case_dir/start.bytes" "$work/Quarnet.ini"
+elif [ -f "$case_dir/start.folder" ]; then
+  mkdir "$work/Quarnet.ini"
 fi
 cd "$work"
 "$@" script.replay > actual.out 2> actual.err

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -243,7 +244,7 @@ TEST(ConfigBatchTest, AFailedReadSpoilsTheWritesOfItsAction) {
     EXPECT_EQ(spoiled.systemError, EISDIR);
     EXPECT_EQ(Slurp("Quarnet.ini"), "[Config]\r\nA=1\r\n");
 
-    ForgetConfigReadFailure();
+    ForgetConfigReads();
     EXPECT_TRUE(WriteConfig("A", "2"));
     EXPECT_TRUE(ApplyConfigWrites());
     EXPECT_EQ(ReadConfig("A"), "2");
@@ -253,6 +254,67 @@ TEST(ConfigBatchTest, AFailedReadSpoilsTheWritesOfItsAction) {
     EXPECT_EQ(ReadProfileString(kSettingsFile, kSettingsSection, "A", 100), "");
     EXPECT_EQ(ConfigReadFailure().error, WriteError::NotRegular);
 }
+
+// Another writer that lands between an action's reads and its replacement:
+// it writes when the action settles, before the action's writes are applied.
+class WriterBetweenReadAndLock : public ActionListener {
+  public:
+    // Lands in the action that settles writes after `skip` others have.
+    WriterBetweenReadAndLock(std::string key, std::string value, int skip)
+        : key_(std::move(key)), value_(std::move(value)), skip_(skip) {}
+    void Settle(CDialogEx*) override {
+        if (!PendingConfigWrites() || skip_-- != 0) return;
+        EXPECT_TRUE(WriteProfileString(kSettingsFile, kSettingsSection, key_, value_));
+    }
+
+  private:
+    std::string key_;
+    std::string value_;
+    int skip_;
+    ActionListenerScope listening_{*this};  // before the program's own
+};
+
+struct OvertakenCase {
+    const char* script;
+    const char* key;
+    const char* other;     // what the other writer writes
+    const char* expected;  // what the file holds afterwards
+    int skip = 0;          // actions with writes before the other writer's
+};
+
+void PrintTo(const OvertakenCase& c, std::ostream* os) {
+    *os << c.script;
+}
+
+class OvertakenTest : public ::testing::TestWithParam<OvertakenCase> {};
+
+// An opening writes back what it loaded: where the file holds something else
+// by then, the other writer's value stays. What the action really changed is
+// written over it: the last writer wins.
+TEST_P(OvertakenTest, AWriteBackNeverUndoesAnotherWriter) {
+    const OvertakenCase& c = GetParam();
+    TempFolder folder;
+    std::ofstream("Quarnet.ini", std::ios::binary)
+        << "[Config]\r\nStationName=old\r\njyzmc=old\r\n";
+    WriterBetweenReadAndLock other(c.key, c.other, c.skip);
+    Play(c.script);
+    std::string value;
+    ASSERT_TRUE(ReadConfig(c.key, value));
+    EXPECT_EQ(value, c.expected);
+    EXPECT_GT(std::ranges::count(Slurp("Quarnet.ini"), '\n'), 10);  // the other keys are written
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regions, OvertakenTest,
+    ::testing::Values(OvertakenCase{"open qingyuan\nclose\n", "StationName", "new", "new"},
+                      OvertakenCase{"open foshan\nclose\n", "StationName", "new", "new"},
+                      OvertakenCase{"open jinhua\nclose\n", "StationName", "new", "new"},
+                      OvertakenCase{"open zhangjiakou\nclose\n", "jyzmc", "new", "new"},
+                      // A key the file did not hold yet, written back empty.
+                      OvertakenCase{"open qingyuan\nclose\n", "Address", "new", "new"},
+                      // A typed change is no write-back: it wins.
+                      OvertakenCase{"open qingyuan\ntype 1002 x\nclose\n", "StationName", "new",
+                                    "oldx", 1}));
 
 TEST(WritersLockTest, AWriterThatCannotHaveTheLockFailsAndChangesNothing) {
     TempFolder folder;

@@ -158,6 +158,35 @@ TEST_F(Win32DialogTest, EachTypedCharacterIsOneEditChangeAtTheEnd) {
     EXPECT_EQ(messages.str(), "");
 }
 
+// Advice beside a field: a quiet mark with a tooltip, which goes again; the
+// field's text, its notifications and the transcript stay as they are.
+TEST_F(Win32DialogTest, AdviceMarkAppearsWithItsTooltipAndGoes) {
+    Run({[&](Win32Window& w) {
+        w.SetText(kPlain, "1380013800");
+        dialog.events.clear();
+        const std::string advice = "手机号码应为以1开头的11位数字"_gbk;
+        w.Dialog().SetFieldAdvice(kPlain, advice);
+        const HWND mark = w.AdviceMark(kPlain);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_TRUE(IsWindowVisible(mark));
+        const std::wstring expected(AsWide(GbkToUtf16(advice)));
+        EXPECT_EQ(w.ToolTipText(GetDlgItem(w.Handle(), kPlain)), expected);
+        EXPECT_EQ(w.ToolTipText(mark), expected);
+        RECT field, beside;
+        GetWindowRect(GetDlgItem(w.Handle(), kPlain), &field);
+        GetWindowRect(mark, &beside);
+        EXPECT_EQ(beside.right, field.left) << "just left of the field";
+        EXPECT_EQ(beside.top, field.top);
+
+        w.Dialog().SetFieldAdvice(kPlain, "");
+        EXPECT_FALSE(IsWindowVisible(mark));
+        EXPECT_EQ(w.ToolTipText(GetDlgItem(w.Handle(), kPlain)), L"");
+        EXPECT_EQ(w.GetText(kPlain), "1380013800");
+        EXPECT_EQ(dialog.events, Events{}) << "no notification";
+    }});
+    EXPECT_EQ(messages.str(), "");
+}
+
 TEST_F(Win32DialogTest, RefusesTextThatGbkCannotHoldWithOneMessage) {
     Run({[&](Win32Window& w) {
         w.Focus(kPlain);

@@ -145,14 +145,14 @@ TEST_F(ProfileFileTest, AReadWaitsForAHeldFileAndAnActionWaitsOneAllowanceInAll)
     EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
 }
 
-// A writer killed in the middle leaves its temporary file; the next one
-// removes it, and only files of that naming.
-TEST_F(ProfileFileTest, RemovesTheTemporaryFileOfAKilledWriter) {
+// A writer killed in the middle leaves its temporary file under its one
+// fixed name; the next one replaces it, and touches no other file.
+TEST_F(ProfileFileTest, ReplacesTheTemporaryFileOfAKilledWriter) {
     Store("Quarnet.ini", kOriginal);
-    Store(".Quarnet.ini.12-34.tmp", "x");
+    Store(".Quarnet.ini.tmp", "x");
     Store(".Quarnet.ini.notes.tmp", "y");
     ASSERT_TRUE(WriteProfileString(kFile, "Config", "A", "2"));
-    EXPECT_FALSE(fs::exists(".Quarnet.ini.12-34.tmp"));
+    EXPECT_FALSE(fs::exists(".Quarnet.ini.tmp"));
     EXPECT_TRUE(fs::exists(".Quarnet.ini.notes.tmp"));
 }
 
