@@ -262,8 +262,9 @@ void Win32Window::ComposeToolTip(int id) {
         TooltipText(guidance != nullptr ? *guidance : FieldGuidance{},
                     advice == advice_.end() ? std::string() : GbkDroppingOthers(advice->second));
     // A tooltip breaks its lines at CR LF.
+    const std::u16string wide = GbkToUtf16(text);
     std::wstring lines;
-    for (wchar_t c : AsWide(GbkToUtf16(text))) {
+    for (wchar_t c : AsWide(wide)) {
         if (c == L'\n') lines += L'\r';
         lines += c;
     }

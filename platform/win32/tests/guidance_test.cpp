@@ -66,7 +66,7 @@ TEST(Win32GuidanceTest, EveryEditShowsItsFormAsCueBannerAndTooltipButNotAsText) 
                 ASSERT_NE(w.GuidanceOf(row.id), nullptr) << row.id;
                 EXPECT_FALSE(hint.empty()) << row.id;
                 EXPECT_EQ(w.GuidanceOf(row.id)->hint, hint) << row.id;
-                EXPECT_EQ(TooltipText(*w.GuidanceOf(row.id)), hint) << row.id;
+                EXPECT_EQ(GbkDroppingOthers(w.ToolTipText(edit)), hint) << row.id;
                 EXPECT_EQ(w.GetText(row.id), "") << row.id;  // a fresh folder: no file
                 if (!IsMultiLine(*FindControl(dialog.Layout(), row.id))) {
                     EXPECT_EQ(CueBanner(edit), hint) << region.name << " " << row.id;
@@ -97,9 +97,12 @@ TEST(Win32GuidanceTest, ARefusedTriggerMarksEmptyFieldsTillTheyHoldTextAndKeepsT
                   0);
         EXPECT_EQ(GetBkColor(dc), kRequiredTint);
         ReleaseDC(w.Handle(), dc);
+        EXPECT_EQ(GbkDroppingOthers(w.ToolTipText(marked)),
+                  "最多499个汉字或999个字母数字\r\n"_gbk + kRequiredNote.str());
         w.Focus(1006);
         w.TypeChar(1006, "x");
         EXPECT_FALSE(w.GuidanceOf(1006)->required);
+        EXPECT_EQ(GbkDroppingOthers(w.ToolTipText(marked)), "最多499个汉字或999个字母数字"_gbk);
         EXPECT_TRUE(w.GuidanceOf(1007)->required);
     });
 }
