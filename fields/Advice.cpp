@@ -34,13 +34,14 @@ bool AllDigits(std::string_view text) {
 // is a common slip), a control or stray byte as "?".
 std::string QuotedCharacter(std::string_view text, std::size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    if (lead > ' ' && lead < 0x7F) length = 1;
-    if (lead >= 0x81 && lead <= 0xFE && at + 1 < text.size()) length = 2;
-    // Made at once rather than assigned over "?", which GCC 12 (MinGW,
-    // Release) takes for a read of uninitialised bytes.
-    const std::string shown = length == 0 ? std::string("?") : std::string(text.substr(at, length));
-    return "“"_gbk + shown + "”"_gbk;
+    std::string_view shown = "?";
+    if (lead > ' ' && lead < 0x7F) shown = text.substr(at, 1);
+    if (lead >= 0x81 && lead <= 0xFE && at + 1 < text.size()) shown = text.substr(at, 2);
+    // Built by appending a view: GCC 12's MinGW build (-O2) warns, wrongly, that
+    // a short std::string assigned from substr may be used uninitialized.
+    std::string quoted = "“"_gbk.str();
+    quoted.append(shown);
+    return quoted + "”"_gbk;
 }
 
 // GB 32100-2015: the 31 characters of the code (no I, O, S, V, Z), each worth

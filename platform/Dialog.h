@@ -88,6 +88,10 @@ class DialogWindow {
     // Scrolls the dialog so that the control, and the label left of it on its
     // row, are in view; the focus stays where it is.
     virtual void ScrollIntoView(int id) = 0;
+    // The name under which screen readers and automation find the control,
+    // as the window system gives it to them, GBK: for a field, FieldName; for
+    // a button or a label, its text. Empty when the control has none.
+    virtual std::string AccessibleName(int id) const = 0;
     // A small, quiet mark beside the field, whose tooltip says `advice`; the
     // empty text takes it away. No box, no sound; the text stays as it is and
     // no notification is raised.

@@ -1,5 +1,6 @@
 #include "platform/Layout.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/TextCodec.h"
@@ -40,6 +41,31 @@ std::string NameFromLabel(std::string label) {
     const std::size_t last = GbkLastCharStart(label);
     if (IsColon(std::string_view(label).substr(last))) label.resize(last);
     return label;
+}
+
+std::vector<const ControlDef*> CreationOrder(const DialogResource& res) {
+    std::vector<const ControlDef*> labels;
+    for (const ControlDef& control : res.controls) {
+        if (IsField(control)) labels.push_back(LabelOf(res, control));
+    }
+    const auto paired = [&](const ControlDef* c) {
+        return std::find(labels.begin(), labels.end(), c) != labels.end();
+    };
+    std::vector<const ControlDef*> order;
+    const auto placed = [&](const ControlDef* c) {
+        return std::find(order.begin(), order.end(), c) != order.end();
+    };
+    for (const ControlDef& control : res.controls) {
+        if (paired(&control)) continue;
+        // A label nearest to two fields can stand before the first of them only.
+        if (IsField(control)) {
+            if (const ControlDef* label = LabelOf(res, control); label && !placed(label)) {
+                order.push_back(label);
+            }
+        }
+        order.push_back(&control);
+    }
+    return order;
 }
 
 const ControlDef* FindControl(const DialogResource& res, int id) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/GbkLiteral.h"
 
@@ -91,11 +92,17 @@ inline bool IsMasked(const ControlDef& c) {
 inline bool IsResizable(const DialogResource& r) {
     return (r.style & style::kThickFrame) != 0;
 }
+// A control that holds the operator's data: an edit or a date picker.
+inline bool IsField(const ControlDef& c) {
+    return c.kind == ControlKind::Edit || c.kind == ControlKind::DatePicker;
+}
 
 // The label that names a field, as a reader pairs them: of the labels on the
 // field's row that end left of it, the one that ends nearest. The layouts put
 // every field's label there and every hint right of its field, but not always
-// next in tab order. nullptr when the field has none.
+// next in tab order. nullptr when the field has none. This is the one pairing
+// of labels and fields: accessible names, the creation order below and the
+// installer's check all take it from here.
 const ControlDef* LabelOf(const DialogResource& res, const ControlDef& field);
 
 // The field's name: its label's text as a name, GBK; empty when the field has
@@ -105,5 +112,11 @@ std::string FieldName(const DialogResource& res, const ControlDef& field);
 // A label's text (GBK) as the name of what it labels: without its closing
 // colon, full-width or ASCII.
 std::string NameFromLabel(std::string label);
+
+// The order in which a back end creates the controls: the tab order, with
+// each field's label moved to directly before its field. Windows names a
+// field without a name of its own after the label just before it in that
+// order; labels take no focus, so the tab order is the table's.
+std::vector<const ControlDef*> CreationOrder(const DialogResource& res);
 
 }  // namespace quarnet

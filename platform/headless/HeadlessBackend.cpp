@@ -59,6 +59,12 @@ std::string HeadlessWindow::GetText(int id) const {
     return c.text;
 }
 
+std::string HeadlessWindow::AccessibleName(int id) const {
+    if (!HasControl(id)) return {};
+    const Control& c = control(id);
+    return IsField(*c.def) ? FieldName(resource_, *c.def) : c.text;
+}
+
 void HeadlessWindow::SetText(int id, const std::string& text) {
     Control& c = control(id);
     c.text = text;

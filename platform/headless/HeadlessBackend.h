@@ -32,6 +32,7 @@ class HeadlessWindow : public DialogWindow {
         control(id).guidance = guidance;
     }
     void ScrollIntoView(int id) override { scrolledTo_ = id; }
+    std::string AccessibleName(int id) const override;
     // What the title bar would show.
     std::string Title() const { return DialogTitle(resource_, notSaved_); }
     void SetFieldAdvice(int id, const std::string& advice) override;

@@ -1,5 +1,6 @@
 #include "platform/qt/QtDialogWindow.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/TextCodec.h"
 #include "platform/qt/GbkLineEdit.h"
 #include "platform/qt/MultiLineEdit.h"
 #include "platform/qt/PickerDateEdit.h"
@@ -113,6 +115,7 @@ QtDialogWindow::QtDialogWindow(QtBackend& backend, CDialogEx& dialog,
         if (def.id != kNoId) byId_.emplace(def.id, entries_.size());
         entries_.push_back({&def, widget, TextOf(def)});
     }
+    NameFields();
     if (IsResizable(resource)) {
         resize(units_.Size(resource));
     } else {
@@ -146,6 +149,19 @@ QWidget* QtDialogWindow::Create(const ControlDef& def) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     return label;
+}
+
+void QtDialogWindow::NameFields() {
+    for (const Entry& field : entries_) {
+        if (!IsField(*field.def)) continue;
+        const ControlDef* label = LabelOf(resource_, *field.def);
+        if (label == nullptr) continue;
+        field.widget->setAccessibleName(
+            GbkText::FromBytes(FieldName(resource_, *field.def)).Chars());
+        // The entries stand in the order of the table.
+        const Entry& labelEntry = entries_[label - resource_.controls.data()];
+        qobject_cast<QLabel*>(labelEntry.widget)->setBuddy(field.widget);
+    }
 }
 
 QWidget* QtDialogWindow::CreateButton(const ControlDef& def) {
@@ -339,6 +355,12 @@ void QtDialogWindow::ShowGuidance(int id, const FieldGuidance& guidance) {
     widget->setStyleSheet(guidance.required
                               ? QStringLiteral("border: 2px solid #c00000; background: #fff0f0;")
                               : QString());
+}
+
+std::string QtDialogWindow::AccessibleName(int id) const {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(Control(id));
+    if (node == nullptr) return {};
+    return Utf16ToGbk(node->text(QAccessible::Name).toStdU16String()).value_or(std::string());
 }
 
 void QtDialogWindow::MarkNotSaved(bool notSaved) {

@@ -44,6 +44,8 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     // a tinted background while required.
     void ShowGuidance(int id, const FieldGuidance& guidance) override;
     void ScrollIntoView(int id) override { ShowControl(Control(id)); }
+    // What the accessibility tree tells of the control's widget.
+    std::string AccessibleName(int id) const override;
     // A small amber "!" in the gap left of the field, with the advice as the
     // tooltip of both; the field's tooltip is composed in ComposeToolTip.
     void SetFieldAdvice(int id, const std::string& advice) override;
@@ -89,6 +91,10 @@ class QtDialogWindow : public QDialog, public DialogWindow {
         GbkText text;  // what labels and buttons show
     };
     QWidget* Create(const ControlDef& def);
+    // Each field's accessible name is its name (FieldName) and its label is
+    // its buddy, so screen readers and automation find it by the label. The
+    // accessible description is the field's format hint, set with the hint.
+    void NameFields();
     QWidget* CreateEdit(const ControlDef& def);
     QWidget* CreateButton(const ControlDef& def);
     QWidget* CreatePicker(const ControlDef& def);

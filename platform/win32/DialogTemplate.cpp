@@ -91,7 +91,7 @@ void WriteItem(Writer& out, const ControlDef& control) {
 DialogTemplate::DialogTemplate(const DialogResource& resource) {
     Writer out(words_);
     WriteHeader(out, resource);
-    for (const ControlDef& control : resource.controls) WriteItem(out, control);
+    for (const ControlDef* control : CreationOrder(resource)) WriteItem(out, *control);
 }
 
 }  // namespace quarnet

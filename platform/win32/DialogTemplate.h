@@ -11,8 +11,9 @@ namespace quarnet {
 
 // The template of `resource` in the extended format (DLGTEMPLATEEX): the
 // resource's caption, size, font and style words, centred on its owner as the
-// dialog framework places a dialog, and one item per control in tab order with
-// the control's own style word. Texts are converted from GBK to UTF-16.
+// dialog framework places a dialog, and one item per control in CreationOrder
+// (the tab order, each field's label just before its field) with the
+// control's own style word. Texts are converted from GBK to UTF-16.
 class DialogTemplate {
   public:
     explicit DialogTemplate(const DialogResource& resource);

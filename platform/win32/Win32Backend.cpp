@@ -117,6 +117,11 @@ bool IsOurDialog(HWND hwnd) {
     return GetWindowLongPtrW(hwnd, DWLP_DLGPROC) == reinterpret_cast<LONG_PTR>(&DialogProc);
 }
 
+bool IsStatic(HWND hwnd) {
+    wchar_t name[16] = {};
+    return GetClassNameW(hwnd, name, 16) > 0 && std::wstring_view(name) == L"Static";
+}
+
 bool IsDialogClass(HWND hwnd) {
     wchar_t name[16] = {};
     return GetClassNameW(hwnd, name, 16) > 0 && std::wstring_view(name) == L"#32770";
@@ -214,6 +219,15 @@ void Win32Window::ShowWithLabel(HWND control) {
         UnionRect(&place, &place, &labelAt);
     }
     scroller_.ShowPlace(place);
+}
+
+std::string Win32Window::AccessibleName(int id) const {
+    const ControlDef* def = FindControl(resource_, id);
+    if (def == nullptr) return {};
+    if (!IsField(*def)) return GbkDroppingOthers(WindowText(Control(id)));
+    const HWND before = GetWindow(Control(id), GW_HWNDPREV);
+    if (before == nullptr || !IsStatic(before)) return {};
+    return NameFromLabel(GbkDroppingOthers(WindowText(before)));
 }
 
 void Win32Window::MarkNotSaved(bool notSaved) {

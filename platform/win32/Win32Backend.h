@@ -58,6 +58,9 @@ class Win32Window : public DialogWindow {
     void ScrollIntoView(int id) override { ShowWithLabel(Control(id)); }
     // The guidance an edit shows now (tests).
     const FieldGuidance* GuidanceOf(int id) const { return guidance_.Of(Control(id)); }
+    // A field is named as the system's accessibility names it: by the label
+    // just before it in the window order, if that is a label.
+    std::string AccessibleName(int id) const override;
     // A small amber "!" in the gap left of the field, with the advice as the
     // tooltip of both (ComposeToolTip).
     void SetFieldAdvice(int id, const std::string& advice) override;

@@ -348,9 +348,11 @@ RECT PlaceInDialog(HWND dialog, HWND control) {
     return r;
 }
 
+// The controls in the order the back end creates them.
 void ExpectLayout(HWND dialog, const DialogResource& resource) {
     HWND control = GetWindow(dialog, GW_CHILD);
-    for (const ControlDef& def : resource.controls) {
+    for (const ControlDef* created : CreationOrder(resource)) {
+        const ControlDef& def = *created;
         ASSERT_NE(control, nullptr) << def.id;
         const RECT want = DialogUnitsToPixels(dialog, def);
         const RECT got = PlaceInDialog(dialog, control);
@@ -368,8 +370,9 @@ void ExpectLayout(HWND dialog, const DialogResource& resource) {
     EXPECT_EQ(control, nullptr) << "more controls than the table has";
 }
 
-TEST_P(DialogLayoutTest, ControlsStandWhereTheTablePutsThem) {
-    const DialogResource& resource = *FindDialogResource(GetParam());
+// Opens the dialog where nothing scrolls, lets `look` at its window, closes it.
+void LookAtOpenDialog(const DialogResource& resource,
+                      const std::function<void(Win32Window&)>& look) {
     std::ostringstream ignored;
     Transcript transcript(ignored);
     Win32Backend backend;
@@ -378,7 +381,17 @@ TEST_P(DialogLayoutTest, ControlsStandWhereTheTablePutsThem) {
     backend.LimitWorkArea({0, 0, 8000, 8000});
     CDialogEx dialog(resource);
     backend.SetDriver([&] {
-        const HWND hwnd = backend.Top().Handle();
+        look(backend.Top());
+        backend.Top().Command(IDCANCEL);
+    });
+    BackendScope scope(backend);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST_P(DialogLayoutTest, ControlsStandWhereTheTablePutsThem) {
+    const DialogResource& resource = *FindDialogResource(GetParam());
+    LookAtOpenDialog(resource, [&](Win32Window& window) {
+        const HWND hwnd = window.Handle();
         RECT client;
         GetClientRect(hwnd, &client);
         RECT size{0, 0, resource.cx, resource.cy};
@@ -396,10 +409,36 @@ TEST_P(DialogLayoutTest, ControlsStandWhereTheTablePutsThem) {
         EXPECT_NEAR(base.bottom, chinese.y, 1);
         EXPECT_EQ(GbkDroppingOthers(WindowTextOf(hwnd)), resource.caption);
         ExpectLayout(hwnd, resource);
-        backend.Top().Command(IDCANCEL);
     });
-    BackendScope scope(backend);
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// The system names a field without a name of its own after the label just
+// before it in the window order; Tab still walks the table's order.
+TEST_P(DialogLayoutTest, EachFieldIsAnnouncedByItsLabelAndTabKeepsTheTableOrder) {
+    const DialogResource& resource = *FindDialogResource(GetParam());
+    std::vector<int> tabStops;
+    for (const ControlDef& def : resource.controls) {
+        if (IsTabStop(def)) tabStops.push_back(def.id);
+    }
+    LookAtOpenDialog(resource, [&](Win32Window& window) {
+        for (const ControlDef& def : resource.controls) {
+            if (def.kind == ControlKind::Label) continue;
+            SCOPED_TRACE(def.id);
+            const std::string want =
+                IsField(def) ? FieldName(resource, def) : std::string(def.text);
+            EXPECT_NE(want, "");
+            EXPECT_EQ(window.AccessibleName(def.id), want);
+        }
+        const HWND hwnd = window.Handle();
+        const HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
+        std::vector<int> walked;
+        for (HWND at = first; at != nullptr && walked.size() <= tabStops.size();) {
+            walked.push_back(GetDlgCtrlID(at));
+            at = GetNextDlgTabItem(hwnd, at, FALSE);
+            if (at == first) break;
+        }
+        EXPECT_EQ(walked, tabStops);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogLayoutTest,

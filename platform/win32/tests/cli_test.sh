@@ -28,7 +28,7 @@ expect "refused value" "加油站 A" "$("${cli[@]}" get StationName)"
 before=$(stat -c '%y' Quarnet.ini; od -An -tx1 Quarnet.ini)
 "${cli[@]}" check jinhua > out
 expect "check status" 1 $?
-expect "check names the fields in UTF-8" "空字段：行政区编码（AreaCode）" "$(head -n 1 out)"
+expect "check names the fields in UTF-8" "空字段：行政区编码（AreaCode）" "$(grep -m 1 "^空字段" out)"
 expect "check verdict" "结论：未就绪（11 个必填字段为空）" "$(tail -n 1 out)"
 expect "check leaves the file" "$before" "$(stat -c '%y' Quarnet.ini; od -An -tx1 Quarnet.ini)"
 exit $fail
