@@ -24,11 +24,21 @@ int RunRegionDialog() {
     return dlg.DoModal();
 }
 
+template <class RegionDialog>
+std::unique_ptr<CDialogEx> MakeRegionDialog() {
+    return std::make_unique<RegionDialog>();
+}
+
+template <class RegionDialog>
+constexpr ReplayRegion Region(std::string_view name, int mainButton) {
+    return {name, mainButton, &RunRegionDialog<RegionDialog>, &MakeRegionDialog<RegionDialog>};
+}
+
 constexpr ReplayRegion kRegions[] = {
-    {"qingyuan", IDC_QINGYUAN, &RunRegionDialog<CDlgGDQY>},
-    {"foshan", IDC_FOSHAN, &RunRegionDialog<CDlg_FS_SD>},
-    {"zhangjiakou", IDC_ZHANGJIAKOU, &RunRegionDialog<CDlg_HB_ZJK>},
-    {"jinhua", IDC_JINHUA, &RunRegionDialog<CDlg_ZJ_JH>},
+    Region<CDlgGDQY>("qingyuan", IDC_QINGYUAN),
+    Region<CDlg_FS_SD>("foshan", IDC_FOSHAN),
+    Region<CDlg_HB_ZJK>("zhangjiakou", IDC_ZHANGJIAKOU),
+    Region<CDlg_ZJ_JH>("jinhua", IDC_JINHUA),
 };
 
 template <std::size_t I>
@@ -58,6 +68,13 @@ constexpr auto kMainDialogEvents = RegionButtons(std::make_index_sequence<std::s
 
 std::span<const ReplayRegion> Regions() {
     return kRegions;
+}
+
+const ReplayRegion* FindRegion(std::string_view name) {
+    for (const ReplayRegion& region : kRegions) {
+        if (region.name == name) return &region;
+    }
+    return nullptr;
 }
 
 int PlayedReplayStatus() {

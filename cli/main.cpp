@@ -10,6 +10,7 @@
 #include "QuarnetVersion.h"
 #include "app/QuarnetApp.h"
 #include "cli/AuditReport.h"
+#include "cli/FieldDictionary.h"
 #include "cli/OpeningAudit.h"
 #include "fields/FieldRegistry.h"
 #include "platform/QuotedInput.h"
@@ -37,6 +38,7 @@ int Replay(const std::vector<std::string>& args);
 int Get(const std::vector<std::string>& args);
 int Set(const std::vector<std::string>& args);
 int Check(const std::vector<std::string>& args);
+int Fields(const std::vector<std::string>& args);
 
 constexpr Command kCommands[] = {
     {"replay", "FILE",
@@ -75,6 +77,18 @@ constexpr Command kCommands[] = {
      "Exit status: 0 ready (with --all: some region ready), 1 not ready or the file\n"
      "cannot be read (the reason on standard error), 2 usage error.",
      1, 3, Check},
+    {"fields", "[--json] REGION",
+     "The data dictionary of REGION's dialog (qingyuan, foshan, zhangjiakou or jinhua):\n"
+     "its fields in the order the dialog loads them, after a line of column names, one\n"
+     "line each, tab-separated: control ID, label, key, mandatory or optional, kind\n"
+     "(text, digits only, multi-line, date picker, masked), the form its checks accept\n"
+     "and the most bytes its value keeps (a Chinese character takes two). Texts are in\n"
+     "the operator's language; the forms are the words of the dialog's format hints.\n"
+     "--json prints one JSON object instead, on one line:\n"
+     "  {\"region\", \"fields\": [{\"id\", \"label\", \"key\", \"mandatory\", \"kind\"\n"
+     "   (text, digits, multiline, datePicker or masked), \"form\", \"maxBytes\"}]}.\n"
+     "Reads no settings file. Exit status: 0, or 2 for a usage error.",
+     1, 2, Fields},
 };
 
 void PrintUsage(std::ostream& out) {
@@ -255,6 +269,32 @@ int Check(const std::vector<std::string>& args) {
         for (const OpeningAudit& audit : audits) PrintAuditSummary(std::cout, audit, strict);
     }
     return std::any_of(audits.begin(), audits.end(), ready) ? 0 : kFailure;
+}
+
+int Fields(const std::vector<std::string>& args) {
+    bool json = false;
+    std::vector<std::string> targets;
+    for (const std::string& arg : args) {
+        if (arg == "--json" && !json) {
+            json = true;
+        } else {
+            targets.push_back(arg);
+        }
+    }
+    if (targets.size() != 1) {
+        std::cerr << "Usage: quarnet-cli fields [--json] REGION\n";
+        return kUsage;
+    }
+    const ReplayRegion* region = FindRegion(targets[0]);
+    if (region == nullptr) {
+        std::cerr << "quarnet-cli: unknown region " << QuotedInput(targets[0]) << " ("
+                  << RegionNames() << ")\n";
+        return kUsage;
+    }
+    const std::vector<DictionaryField> fields = FieldDictionary(*region);
+    json ? PrintFieldDictionaryJson(std::cout, *region, fields)
+         : PrintFieldDictionary(std::cout, fields);
+    return 0;
 }
 
 int Main(const std::vector<std::string>& args) {

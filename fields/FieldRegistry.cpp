@@ -9,6 +9,21 @@
 
 namespace quarnet {
 
+bool CFieldDialog::OnInitDialog() {
+    for (const FieldRow& row : FieldTable()) SetFieldHint(row.id, FieldHint(row));
+    return CDialogEx::OnInitDialog();
+}
+
+std::vector<FieldRow> CFieldDialog::DataFields() const {
+    const std::span<const FieldRow> rows = FieldTable();
+    return {rows.begin(), rows.end()};
+}
+
+std::string CFieldDialog::FieldHint(const FieldRow& row) const {
+    const ControlDef* control = FindControl(Layout(), row.id);
+    return FormWords(row.form, control != nullptr ? KindOf(*control) : FieldKind::Text);
+}
+
 void CFieldDialog::ReportWrite(const WriteResult& result) {
     const bool newFailure = !result && !writeFailing_;
     NoteWrite(result);

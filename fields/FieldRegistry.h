@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fields/Advice.h"
+#include "fields/FieldForm.h"
 #include "platform/Dialog.h"
 #include "settings/Profile.h"
 #include "settings/WriteFailure.h"
@@ -31,6 +32,8 @@ struct FieldRow {
     Handler onKillFocus = nullptr;
     // The upload trigger refuses while a mandatory field is empty.
     bool mandatory = true;
+    // What the checks accept; the checks take their limits from here.
+    FieldForm form = {};
 };
 
 // A regional settings dialog: edit fields bound to settings keys.
@@ -40,8 +43,20 @@ class CFieldDialog : public CDialogEx {
 
     FieldMap m_fieldMap;
 
+    // Gives every field of FieldTable() its format hint, FieldHint(row).
+    // Regional dialogs call it first, so the hints show while the stored
+    // values load. Returns true.
+    bool OnInitDialog() override;
+
     // The dialog's edit fields in load order.
     virtual std::span<const FieldRow> FieldTable() const { return {}; }
+    // Every field the operator fills, in load order, as the data dictionary
+    // lists them: FieldTable(), and any field the dialog loads by itself.
+    virtual std::vector<FieldRow> DataFields() const;
+
+    // The format hint of a field of this dialog: FormWords of its form and
+    // its control's kind (GBK).
+    std::string FieldHint(const FieldRow& row) const;
     // Fields outside the field table whose text advice looks at (a date
     // picker), and the cities whose coordinates and division codes the
     // dialog's values should name.

@@ -41,21 +41,19 @@ void WriteItem(CFieldDialog& dialog, int id, const char* key) {
     WriteField(dialog, key, GetItemString(dialog, id));
 }
 
-void WriteItemUpTo(CFieldDialog& dialog, int id, const char* key, std::size_t maxBytes,
-                   const char* message) {
-    if (GetItemString(dialog, id).size() > maxBytes) {
+void WriteItemUpTo(CFieldDialog& dialog, const FieldRow& field, const char* message) {
+    if (GetItemString(dialog, field.id).size() > field.form.maxBytes) {
         dialog.MessageBox(message);
-        BindField(dialog, id, "", 0);
+        BindField(dialog, field.id, "", 0);
     }
-    WriteItem(dialog, id, key);
+    WriteItem(dialog, field.id, field.key);
 }
 
-void ClearUnlessLengthIn(CFieldDialog& dialog, int id, std::size_t minBytes, std::size_t maxBytes,
-                         const char* message) {
-    const std::size_t length = GetItemString(dialog, id).size();
-    if (length >= minBytes && length <= maxBytes) return;
+void ClearUnlessLengthIn(CFieldDialog& dialog, const FieldRow& field, const char* message) {
+    const std::size_t length = GetItemString(dialog, field.id).size();
+    if (length >= field.form.minBytes && length <= field.form.maxBytes) return;
     dialog.MessageBox(message);
-    BindField(dialog, id, "", 0);
+    BindField(dialog, field.id, "", 0);
 }
 
 void OnEnChangeLon(CFieldDialog& dialog) {
@@ -66,7 +64,7 @@ void OnEnChangeLat(CFieldDialog& dialog) {
 }
 
 void OnEnChangeShortName(CFieldDialog& dialog) {
-    WriteItemUpTo(dialog, kShortNameField.id, kShortNameField.key, 20, kShortNameTooLongMessage);
+    WriteItemUpTo(dialog, kShortNameField, kShortNameTooLongMessage);
 }
 
 void OnEnChangeEstDate(CEstDateDialog& dialog) {

@@ -33,8 +33,8 @@ class CEstDateDialog : public CFieldDialog {
 void OnEnChangeLon(CFieldDialog& dialog);
 void OnEnChangeLat(CFieldDialog& dialog);
 
-// 1029 JYZJC: more than 20 bytes shows kShortNameTooLongMessage and clears the
-// control; then the control's text (empty after a refusal) is written.
+// 1029 JYZJC: more than kShortNameField.form.maxBytes (20) shows kShortNameTooLongMessage and
+// clears the control; then the control's text (empty after a refusal) is written.
 void OnEnChangeShortName(CFieldDialog& dialog);
 
 // 1032 ESTDATE while typing. An empty text writes nothing and keeps
@@ -61,30 +61,34 @@ bool IsCoordinateText(std::string_view text);
 // Writes the control's whole current text under `key`.
 void WriteItem(CFieldDialog& dialog, int id, const char* key);
 
-// A length-limited field: a text of more than `maxBytes` bytes shows `message`
-// and clears the control; then the control's text is written under `key`.
-void WriteItemUpTo(CFieldDialog& dialog, int id, const char* key, std::size_t maxBytes,
-                   const char* message);
+// A length-limited field: a text of more than field.form.maxBytes bytes
+// shows `message` and clears the control; then the control's text is written
+// under the field's key.
+void WriteItemUpTo(CFieldDialog& dialog, const FieldRow& field, const char* message);
 
 // A focus-loss length check: a text whose byte length lies outside
-// [minBytes, maxBytes] shows `message` and clears the control (whose nested
-// edit-change handler writes the key). Writes nothing itself.
-void ClearUnlessLengthIn(CFieldDialog& dialog, int id, std::size_t minBytes, std::size_t maxBytes,
-                         const char* message);
+// [field.form.minBytes, field.form.maxBytes] shows `message` and clears the
+// control (whose nested edit-change handler writes the key). Writes nothing
+// itself.
+void ClearUnlessLengthIn(CFieldDialog& dialog, const FieldRow& field, const char* message);
 
 // The shared rows. Plain ones write the control's whole text, empty
 // included, without a check.
 inline constexpr FieldRow kAreaCodeField{1001, "AreaCode"};
-inline constexpr FieldRow kLonField{1004, "Lon", Route<&OnEnChangeLon>};
-inline constexpr FieldRow kLatField{1005, "Lat", Route<&OnEnChangeLat>};
+inline constexpr FieldRow kLonField{1004,    "Lon", Route<&OnEnChangeLon>,
+                                    nullptr, true,  kCoordinateForm};
+inline constexpr FieldRow kLatField{1005,    "Lat", Route<&OnEnChangeLat>,
+                                    nullptr, true,  kCoordinateForm};
 inline constexpr FieldRow kAddressField{1006, "Address"};
 inline constexpr FieldRow kContactField{1007, "Contact"};
 inline constexpr FieldRow kPhoneField{1008, "Phone"};
-inline constexpr FieldRow kShortNameField{1029, "JYZJC", Route<&OnEnChangeShortName>};
+inline constexpr FieldRow kShortNameField{1029,    "JYZJC", Route<&OnEnChangeShortName>,
+                                          nullptr, true,    UpToBytes(20)};
 inline constexpr FieldRow kStationTypeField{1030, "JYZTYPE"};
 inline constexpr FieldRow kCreditCodeField{1031, "CREDITCODE"};
-inline constexpr FieldRow kEstDateField{1032, "ESTDATE", Route<&OnEnChangeEstDate>,
-                                        Route<&OnEnKillfocusEstDate>};
+inline constexpr FieldRow kEstDateField{
+    1032, "ESTDATE",      Route<&OnEnChangeEstDate>, Route<&OnEnKillfocusEstDate>,
+    true, kDigitsDateForm};
 inline constexpr FieldRow kUNameField{1033, "UNAME"};
 inline constexpr FieldRow kUContactField{1034, "UCONTACT"};
 inline constexpr FieldRow kGasCapacityField{1035, "GASCAPACITY"};
@@ -92,9 +96,10 @@ inline constexpr FieldRow kDieselCapacityField{1036, "DIESELCAPACITY"};
 inline constexpr FieldRow kGasSalesField{1037, "GASSALES"};
 inline constexpr FieldRow kDieselSalesField{1038, "DIESELS"};
 
-// A shared row with a dialog's own focus-loss check.
-constexpr FieldRow WithFocusCheck(FieldRow row, Handler check) {
+// A shared row with a dialog's own focus-loss check, which accepts `form`.
+constexpr FieldRow WithFocusCheck(FieldRow row, Handler check, FieldForm form) {
     row.onKillFocus = check;
+    row.form = form;
     return row;
 }
 

@@ -1,5 +1,7 @@
 #include "fields/UploadTrigger.h"
 
+#include <vector>
+
 #include "settings/Config.h"
 
 namespace quarnet {
@@ -9,12 +11,27 @@ const GbkLiteral kTriggerSucceededMessage =
     "触发上传成功。如果Quarnet.ini不在C:\\VR目录下则放到该目录，"_gbk
     "配置好远程传输后重启油气回收在线监控系统即可上传"_gbk;
 
-void TriggerUpload(CFieldDialog& dialog, const char* refusal) {
+namespace {
+
+std::vector<int> EmptyMandatoryFields(CFieldDialog& dialog) {
+    std::vector<int> empty;
     for (const auto& [id, mayBeEmpty] : dialog.m_fieldMap) {
-        if (mayBeEmpty == 0 && GetItemString(dialog, id).empty()) {
-            dialog.MessageBox(refusal);
-            return;
-        }
+        if (mayBeEmpty == 0 && GetItemString(dialog, id).empty()) empty.push_back(id);
+    }
+    return empty;
+}
+
+}  // namespace
+
+void TriggerUpload(CFieldDialog& dialog, const char* refusal) {
+    if (const std::vector<int> empty = EmptyMandatoryFields(dialog); !empty.empty()) {
+        dialog.MessageBox(refusal);
+        // After the message, so that the operator reads why before seeing
+        // where; the focus stays, so no focus-loss check runs on the field it
+        // would leave.
+        for (int id : empty) dialog.SetRequiredMark(id, true);
+        dialog.ScrollIntoView(empty.front());
+        return;
     }
     // Applied before the message is chosen: success is never shown for a
     // write that failed.

@@ -10,7 +10,8 @@ extern const GbkLiteral kTriggerRefusedMessage;
 extern const GbkLiteral kTriggerSucceededMessage;
 
 // Walks the field map by ascending ID; at the first mandatory control with
-// empty text shows `refusal` and writes nothing. Otherwise writes
+// empty text shows `refusal` and writes nothing; then every empty mandatory
+// field gets its required mark and the first is scrolled into view. Otherwise writes
 // TriggerUploadFlag=1 and shows the success message, or, when that write
 // fails, a failure message instead.
 void TriggerUpload(CFieldDialog& dialog, const char* refusal);

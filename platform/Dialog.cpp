@@ -19,6 +19,19 @@ const GbkLiteral kDigitsOnlyTip = "不能接受的字符\n只能在此处键入�
 
 const GbkLiteral kNotSavedMark = "（未保存）"_gbk;
 
+const GbkLiteral kRequiredNote = "必填项，尚未填写"_gbk;
+
+std::string TooltipText(const FieldGuidance& guidance, const std::string& advice) {
+    std::string text;
+    for (const std::string& line :
+         {guidance.hint, advice, guidance.required ? kRequiredNote.str() : std::string()}) {
+        if (line.empty()) continue;
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    return text;
+}
+
 std::string DialogTitle(const DialogResource& resource, bool notSaved) {
     std::string title = resource.caption ? resource.caption : "";
     if (notSaved) title += kNotSavedMark;
@@ -88,6 +101,33 @@ void CDialogEx::SetWarningColor(int id, bool warning) {
     window().SetWarningColor(id, warning);
 }
 
+void CDialogEx::SetFieldHint(int id, const std::string& hint) {
+    guidance_[id].hint = hint;
+    ShowGuidance(id);
+}
+
+void CDialogEx::SetRequiredMark(int id, bool on) {
+    guidance_[id].required = on;
+    ShowGuidance(id);
+}
+
+bool CDialogEx::HasRequiredMark(int id) const {
+    const auto found = guidance_.find(id);
+    return found != guidance_.end() && found->second.required;
+}
+
+void CDialogEx::ScrollIntoView(int id) {
+    window().ScrollIntoView(id);
+}
+
+void CDialogEx::ShowGuidance(int id) {
+    window().ShowGuidance(id, guidance_[id]);
+}
+
+void CDialogEx::DropFilledMark(int id) {
+    if (HasRequiredMark(id) && !GetWindowText(id).empty()) SetRequiredMark(id, false);
+}
+
 void CDialogEx::SetFieldAdvice(int id, const std::string& advice) {
     window().SetFieldAdvice(id, advice);
 }
@@ -102,6 +142,7 @@ bool CDialogEx::Dispatch(Notify code, int id) {
             break;
         }
     }
+    if (code == Notify::EnChange) DropFilledMark(id);
     if (code != Notify::BnClicked && window_ != nullptr) Notified(code, id);
     return ran;
 }

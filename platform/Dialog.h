@@ -2,6 +2,7 @@
 // Qt, Win32) implement DialogWindow and Backend; nothing here names a toolkit.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -44,6 +45,22 @@ inline constexpr Handler Route = &RouteTo<F>::Run;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 
+// What an edit tells the operator besides its text, each part kept apart so
+// that each has one owner: the format hint (the form its checks accept) and
+// the required mark (a mandatory field left empty when the upload trigger
+// refused). GBK.
+struct FieldGuidance {
+    std::string hint;
+    bool required = false;
+};
+
+// The tooltip of an edit: the hint, then the advice beside it (see
+// DialogWindow::SetFieldAdvice), then kRequiredNote while it is marked, each
+// on a line of its own; empty when there is none of them. The one place where
+// a field's tooltip is composed.
+std::string TooltipText(const FieldGuidance& guidance, const std::string& advice = {});
+extern const GbkLiteral kRequiredNote;
+
 // A running dialog's window, as a back end provides it. All text is GBK.
 class DialogWindow {
   public:
@@ -65,6 +82,14 @@ class DialogWindow {
     virtual void MarkNotSaved(bool notSaved) = 0;
     // A label's text in the colour that warns, or back in the usual one.
     virtual void SetWarningColor(int id, bool warning) = 0;
+    // How the edit shows its guidance: the hint greyed while the edit is
+    // empty (placeholder, cue banner) and TooltipText(guidance) as its
+    // tooltip; a required mark as a tinted frame or background. Never part of
+    // the control's text.
+    virtual void ShowGuidance(int id, const FieldGuidance& guidance) = 0;
+    // Scrolls the dialog so that the control, and the label left of it on its
+    // row, are in view; the focus stays where it is.
+    virtual void ScrollIntoView(int id) = 0;
     // The name under which screen readers and automation find the control,
     // as the window system gives it to them, GBK: for a field, FieldName; for
     // a button or a label, its text. Empty when the control has none.
@@ -133,6 +158,15 @@ class CDialogEx {
     // See DialogWindow::SetFieldAdvice.
     void SetFieldAdvice(int id, const std::string& advice);
 
+    // The edit's format hint (GBK), shown while it is empty and as its tooltip.
+    void SetFieldHint(int id, const std::string& hint);
+    // Marks a mandatory edit that is empty, or takes the mark away. A marked
+    // edit loses its mark by itself once its text is no longer empty.
+    void SetRequiredMark(int id, bool on);
+    bool HasRequiredMark(int id) const;
+    // Brings the control and its label into view without moving the focus.
+    void ScrollIntoView(int id);
+
     // Back ends call this for every notification; runs the first handler of
     // the event table for (code, id) as an operator action (see Action.h),
     // then Notified for every notification but a click. Returns whether a
@@ -157,8 +191,12 @@ class CDialogEx {
   private:
     DialogWindow& window() const;
 
+    void ShowGuidance(int id);
+    void DropFilledMark(int id);
+
     const DialogResource& layout_;
     DialogWindow* window_ = nullptr;
+    std::map<int, FieldGuidance> guidance_;
 };
 
 // Shown, and the keystroke or paste refused, when typed or pasted text has a

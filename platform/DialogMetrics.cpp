@@ -45,4 +45,10 @@ FittedDialog FitDialog(PixelSize full, PixelSize room, int bar) {
     return fit;
 }
 
+int ScrollToShow(int position, int page, int low, int high) {
+    if (low < position || high - low > page) return low;
+    if (high > position + page) return high - page;
+    return position;
+}
+
 }  // namespace quarnet

@@ -51,4 +51,10 @@ struct FittedDialog {
 // widened by the vertical bar where there is room for it.
 FittedDialog FitDialog(PixelSize full, PixelSize room, int bar);
 
+// The scroll position that shows [low, high) in a view `page` long now at
+// `position`: unchanged when it is in view; else moved as little as shows it
+// whole, or, when it is longer than the page, showing its start (a field's
+// label comes before the field).
+int ScrollToShow(int position, int page, int low, int high);
+
 }  // namespace quarnet

@@ -2,6 +2,7 @@
 // end. The script and the transcript are UTF-8; controls hold GBK.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -45,6 +46,8 @@ struct ReplayRegion {
     std::string_view name;
     int mainButton;
     int (*run)();
+    // The region's dialog, constructed but not run: what it is made of.
+    std::unique_ptr<CDialogEx> (*make)();
 };
 
 // A replay stopped before line `line` was carried out.

@@ -7,11 +7,12 @@
 namespace quarnet {
 namespace {
 
-constexpr FieldRow kStationNameField{1002, "StationName", Route<&CDlgGDQY::OnEnChangeStationName>};
+constexpr FieldRow kStationNameField{
+    1002, "StationName", Route<&CDlgGDQY::OnEnChangeStationName>, nullptr, true, UpToBytes(100)};
 
 // In loading order.
 constexpr FieldRow kQingyuanFields[] = {
-    WithFocusCheck(kAreaCodeField, Route<&CDlgGDQY::OnEnKillfocusAreaCode>),
+    WithFocusCheck(kAreaCodeField, Route<&CDlgGDQY::OnEnKillfocusAreaCode>, DigitCount(6, 6)),
     kStationNameField,
     kShortNameField,
     kStationTypeField,
@@ -29,6 +30,8 @@ constexpr FieldRow kQingyuanFields[] = {
     kGasSalesField,
     kDieselSalesField,
 };
+
+static_assert(kQingyuanFields[0].id == kAreaCodeField.id);
 
 constexpr EventEntry kButtons[] = {{Notify::BnClicked, 1018, Route<&OnTriggerUpload>}};
 
@@ -62,11 +65,11 @@ std::span<const FieldRow> CDlgGDQY::FieldTable() const {
 }
 
 void CDlgGDQY::OnEnChangeStationName() {
-    WriteItemUpTo(*this, kStationNameField.id, kStationNameField.key, 100, "油站名称长度超出"_gbk);
+    WriteItemUpTo(*this, kStationNameField, "油站名称长度超出"_gbk);
 }
 
 void CDlgGDQY::OnEnKillfocusAreaCode() {
-    ClearUnlessLengthIn(*this, kAreaCodeField.id, 6, 6, "区划编码长度不对"_gbk);
+    ClearUnlessLengthIn(*this, kQingyuanFields[0], "区划编码长度不对"_gbk);
 }
 
 }  // namespace quarnet

@@ -1,7 +1,6 @@
 #include "regions/CDlg_FS_SD.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "fields/FieldTable.h"
 #include "fields/LeadingNumber.h"
@@ -11,29 +10,32 @@
 namespace quarnet {
 namespace {
 
-constexpr FieldRow kCityCodeField{1000, "CityCode", nullptr,
-                                  Route<&CDlg_FS_SD::OnEnKillfocusCityCode>};
-constexpr FieldRow kTownCodeField{1017, "TownCode", nullptr,
-                                  Route<&CDlg_FS_SD::OnEnKillfocusTownCode>};
-constexpr FieldRow kStationNameField{1002, "StationName",
-                                     Route<&CDlg_FS_SD::OnEnChangeStationName>};
+constexpr FieldRow kCityCodeField{
+    1000, "CityCode", nullptr, Route<&CDlg_FS_SD::OnEnKillfocusCityCode>, true, DigitCount(6, 6)};
+constexpr FieldRow kAreaCode =
+    WithFocusCheck(kAreaCodeField, Route<&CDlg_FS_SD::OnEnKillfocusAreaCode>, DigitCount(6, 6));
+constexpr FieldRow kTownCodeField{
+    1017, "TownCode", nullptr, Route<&CDlg_FS_SD::OnEnKillfocusTownCode>, true, DigitCount(7)};
+constexpr FieldRow kStationNameField{
+    1002, "StationName", Route<&CDlg_FS_SD::OnEnChangeStationName>, nullptr, true, UpToBytes(50)};
 
-// A field whose leading number may not exceed a limit.
+// A field whose leading number may not exceed the limit of its form.
 struct RangeField {
     FieldRow row;
-    std::int32_t limit;
     GbkLiteral message;
 };
 
 constexpr RangeField kScale{
-    {1011, "Scale", Route<&CDlg_FS_SD::OnEnChangeScale>}, 10, "年经营规模超出数值范围"_gbk};
+    {1011, "Scale", Route<&CDlg_FS_SD::OnEnChangeScale>, nullptr, true, NumberUpTo(10)},
+    "年经营规模超出数值范围"_gbk};
 constexpr RangeField kOwnerType{
-    {1012, "OwnerType", Route<&CDlg_FS_SD::OnEnChangeOwnerType>}, 30, "所有制情况超出数值范围"_gbk};
+    {1012, "OwnerType", Route<&CDlg_FS_SD::OnEnChangeOwnerType>, nullptr, true, NumberUpTo(30)},
+    "所有制情况超出数值范围"_gbk};
 
 // In loading order.
 constexpr FieldRow kFoshanFields[] = {
     kCityCodeField,
-    WithFocusCheck(kAreaCodeField, Route<&CDlg_FS_SD::OnEnKillfocusAreaCode>),
+    kAreaCode,
     kTownCodeField,
     kStationNameField,
     {1003, "Company"},
@@ -78,14 +80,12 @@ constexpr Handler kOpeningChecks[] = {
 };
 
 void WriteUpToLimit(CFieldDialog& dialog, const RangeField& field) {
-    if (LeadingNumber(GetItemString(dialog, field.row.id)) > field.limit) {
+    if (LeadingNumber(GetItemString(dialog, field.row.id)) > field.row.form.numberLimit) {
         dialog.MessageBox(field.message);
         BindField(dialog, field.row.id, "", 0);
     }
     WriteItem(dialog, field.row.id, field.row.key);
 }
-
-constexpr std::size_t kAnyLength = std::numeric_limits<std::size_t>::max();
 
 }  // namespace
 
@@ -107,7 +107,7 @@ std::span<const FieldRow> CDlg_FS_SD::FieldTable() const {
 }
 
 void CDlg_FS_SD::OnEnChangeStationName() {
-    WriteItemUpTo(*this, kStationNameField.id, kStationNameField.key, 50, "油站名称长度超出"_gbk);
+    WriteItemUpTo(*this, kStationNameField, "油站名称长度超出"_gbk);
 }
 
 void CDlg_FS_SD::OnEnChangeScale() {
@@ -118,13 +118,13 @@ void CDlg_FS_SD::OnEnChangeOwnerType() {
 }
 
 void CDlg_FS_SD::OnEnKillfocusCityCode() {
-    ClearUnlessLengthIn(*this, kCityCodeField.id, 6, 6, "城市区划编码长度不对"_gbk);
+    ClearUnlessLengthIn(*this, kCityCodeField, "城市区划编码长度不对"_gbk);
 }
 void CDlg_FS_SD::OnEnKillfocusAreaCode() {
-    ClearUnlessLengthIn(*this, kAreaCodeField.id, 6, 6, "区县区划编码长度不对"_gbk);
+    ClearUnlessLengthIn(*this, kAreaCode, "区县区划编码长度不对"_gbk);
 }
 void CDlg_FS_SD::OnEnKillfocusTownCode() {
-    ClearUnlessLengthIn(*this, kTownCodeField.id, 7, kAnyLength, "乡镇街区划编码长度不对"_gbk);
+    ClearUnlessLengthIn(*this, kTownCodeField, "乡镇街区划编码长度不对"_gbk);
 }
 
 }  // namespace quarnet

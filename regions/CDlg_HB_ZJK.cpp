@@ -18,7 +18,6 @@ constexpr int kRenovated = 1053;
 constexpr int kLongitude = 1072;
 constexpr int kLatitude = 1073;
 constexpr int kAddressDetail = 1075;
-constexpr std::size_t kAddressDetailMaxBytes = 50;
 
 // In loading order.
 constexpr FieldRow kFields[] = {
@@ -34,12 +33,13 @@ constexpr FieldRow kFields[] = {
     {1050, "lxdh"},
     {1051, "xsqy"},
     // Dates are stored as they stand while still being typed.
-    {kEstablished, "clsj", nullptr, Route<&CDlg_HB_ZJK::OnEnKillfocusClsj>},
-    {kRenovated, "gzsj", nullptr, Route<&CDlg_HB_ZJK::OnEnKillfocusGzsj>},
+    {kEstablished, "clsj", nullptr, Route<&CDlg_HB_ZJK::OnEnKillfocusClsj>, true, kDashedDateForm},
+    {kRenovated, "gzsj", nullptr, Route<&CDlg_HB_ZJK::OnEnKillfocusGzsj>, true, kDashedDateForm},
     {1055, "zcdq"},
     {1056, "zcdz"},
     {1074, "jyzdz"},
-    {kAddressDetail, "jyzdzxx", Route<&CDlg_HB_ZJK::OnEnChangeJyzdzxx>},
+    {kAddressDetail, "jyzdzxx", Route<&CDlg_HB_ZJK::OnEnChangeJyzdzxx>, nullptr, true,
+     UpToBytes(50)},
     {1057, "nttltrq"},
     {1058, "jzjl"},
     {1059, "jyzt"},
@@ -55,8 +55,8 @@ constexpr FieldRow kFields[] = {
     {1069, "zzjgdm"},
     {1070, "cygsl"},
     {1071, "ygcsl"},
-    {kLongitude, "jd", Route<&CDlg_HB_ZJK::OnEnChangeJd>},
-    {kLatitude, "wd", Route<&CDlg_HB_ZJK::OnEnChangeWd>},
+    {kLongitude, "jd", Route<&CDlg_HB_ZJK::OnEnChangeJd>, nullptr, true, kCoordinateForm},
+    {kLatitude, "wd", Route<&CDlg_HB_ZJK::OnEnChangeWd>, nullptr, true, kCoordinateForm},
 };
 
 constexpr EventEntry kButtons[] = {{Notify::BnClicked, 1028, Route<&OnTriggerUpload>}};
@@ -101,7 +101,8 @@ std::span<const FieldRow> CDlg_HB_ZJK::FieldTable() const {
 }
 
 void CDlg_HB_ZJK::OnEnChangeJyzdzxx() {
-    if (GetItemString(*this, kAddressDetail).size() > kAddressDetailMaxBytes) {
+    if (GetItemString(*this, kAddressDetail).size() >
+        FindField(kFields, kAddressDetail)->form.maxBytes) {
         MessageBox("油站地址长度超出"_gbk);
         BindField(*this, kAddressDetail, m_strAddressDetail, 0);
     }

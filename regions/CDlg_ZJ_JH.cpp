@@ -44,6 +44,10 @@ constexpr const FieldRow& kTokenField = kFields[std::size(kFields) - 1];
 static_assert(kTokenField.id == kToken);
 constexpr std::size_t kStationFieldCount = 9;
 
+// Not mandatory: the picker always shows a date.
+constexpr FieldRow kRegisterDateField{kRegisterDate, "registerDate", nullptr,
+                                      nullptr,       false,          kDashedDateForm};
+
 constexpr EventEntry kOthers[] = {
     {Notify::DtnDateTimeChange, kRegisterDate, Route<&CDlg_ZJ_JH::OnDtnDatetimechangeRegisterDate>},
     {Notify::BnClicked, 1027, Route<&CDlg_ZJ_JH::OnBnClickedClearToken>},
@@ -89,14 +93,13 @@ bool CDlg_ZJ_JH::OnInitDialog() {
 }
 
 void CDlg_ZJ_JH::LoadRegisterDate() {
-    const std::string stored =
-        ReadProfileString(kSettingsFile, kSettingsSection, "registerDate", kRegisterDateBufferSize);
+    const std::string stored = ReadProfileString(kSettingsFile, kSettingsSection,
+                                                 kRegisterDateField.key, kRegisterDateBufferSize);
     if (const auto date = StoredRegisterDate(stored)) SetDate(kRegisterDate, *date);
 }
 
 std::span<const FieldRow> CDlg_ZJ_JH::PickerFields() const {
-    static constexpr FieldRow kPicker[] = {{kRegisterDate, "registerDate"}};
-    return kPicker;
+    return {&kRegisterDateField, 1};
 }
 
 std::span<const EventEntry> CDlg_ZJ_JH::GetMessageMap() const {
@@ -107,8 +110,14 @@ std::span<const FieldRow> CDlg_ZJ_JH::FieldTable() const {
     return kFields;
 }
 
+std::vector<FieldRow> CDlg_ZJ_JH::DataFields() const {
+    std::vector<FieldRow> rows(std::begin(kFields), std::end(kFields));
+    rows.insert(rows.begin() + kStationFieldCount, kRegisterDateField);
+    return rows;
+}
+
 void CDlg_ZJ_JH::OnDtnDatetimechangeRegisterDate() {
-    WriteItem(*this, kRegisterDate, "registerDate");
+    WriteItem(*this, kRegisterDateField.id, kRegisterDateField.key);
 }
 
 void CDlg_ZJ_JH::OnBnClickedClearToken() {

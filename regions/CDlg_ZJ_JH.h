@@ -26,6 +26,8 @@ class CDlg_ZJ_JH : public CFieldDialog {
     bool OnInitDialog() override;
     std::span<const EventEntry> GetMessageMap() const override;
     std::span<const FieldRow> FieldTable() const override;
+    // The field table with the registration-date picker where it loads.
+    std::vector<FieldRow> DataFields() const override;
     std::span<const City> AdviceCities() const override { return kJinhuaCities; }
     // The registration date, advised like the other dates.
     std::span<const FieldRow> PickerFields() const override;

@@ -27,9 +27,10 @@ QT_PACKAGES=(qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk xvfb xa
   libglib2.0-bin appstream)
 # scripts/package: dependencies of the .deb (dpkg-shlibdeps, file) and its checks.
 PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream zip unzip)
-# nsis: the setup program, built and tested with the Windows programs.
-WINDOWS_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth fonts-noto-cjk imagemagick
-  nsis)
+# nsis: the setup program, built and tested with the Windows programs;
+# fonts-arphic-uming: the Song-style face the Windows tests draw Chinese with.
+WINDOWS_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth
+  fonts-arphic-uming fonts-noto-cjk imagemagick nsis)
 # The 32-bit Windows programs. The 32-bit Wine that runs their tests
 # (wine32:i386, after `dpkg --add-architecture i386`) is not installed here:
 # it needs a kernel that runs 32-bit Linux programs, which ours do not

@@ -143,9 +143,6 @@ struct Existing {
 };
 
 // A missing file reads as empty and gets the mode a newly created file would.
-// A file that the system would not let us open for writing (a read-only one)
-// is refused as it refuses it; asked, not opened, as closing a file opened
-// for writing tells whoever watches it that it was written.
 WriteResult LoadExisting(const std::string& path, Existing& existing) {
     Fd fd;
     struct stat st;
@@ -153,9 +150,6 @@ WriteResult LoadExisting(const std::string& path, Existing& existing) {
     if (fd.get() < 0) {
         existing.mode = NewFileMode();
         return {};
-    }
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-        return Failure(WriteError::Replace);
     }
     existing.present = true;
     existing.mode = st.st_mode & 07777;
@@ -446,6 +440,14 @@ WriteResult EditProfileFile(const std::string& path,
     if (WriteResult loaded = LoadExisting(target, existing); !loaded) return loaded;
     std::string bytes = edit(existing.bytes);
     if (existing.present && bytes == existing.bytes) return {};
+    // A file that the system would not let us open for writing (a read-only
+    // one) is refused as it refuses it, but only when there is something to
+    // write, as on Windows: reading it changes nothing. Asked, not opened, as
+    // closing a file opened for writing tells whoever watches it that it was
+    // written.
+    if (existing.present && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        return Failure(WriteError::Replace);
+    }
     if (WriteResult fits = CheckNewProfileSize(bytes); !fits) return fits;
     return Replace(target, bytes, existing, held);
 }

@@ -71,6 +71,17 @@ void HeadlessWindow::SetText(int id, const std::string& text) {
     if (IsEdit(*c.def) && !IsMultiLine(*c.def)) dialog_.Dispatch(Notify::EnChange, id);
 }
 
+std::string HeadlessWindow::Tooltip(int id) const {
+    const auto advice = adviceMarks_.find(id);
+    return TooltipText(control(id).guidance,
+                       advice == adviceMarks_.end() ? std::string() : advice->second);
+}
+
+std::string HeadlessWindow::ShownHint(int id) const {
+    const Control& c = control(id);
+    return c.text.empty() ? c.guidance.hint : std::string();
+}
+
 void HeadlessWindow::ShowMessage(const std::string& text) {
     backend_.Messages().Message(text);
 }

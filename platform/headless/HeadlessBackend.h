@@ -30,6 +30,10 @@ class HeadlessWindow : public DialogWindow {
     void MarkNotSaved(bool notSaved) override { notSaved_ = notSaved; }
     void SetWarningColor(int id, bool warning) override { control(id).warning = warning; }
     bool InWarningColor(int id) const { return control(id).warning; }
+    void ShowGuidance(int id, const FieldGuidance& guidance) override {
+        control(id).guidance = guidance;
+    }
+    void ScrollIntoView(int id) override { scrolledTo_ = id; }
     std::string AccessibleName(int id) const override;
     // What the title bar would show.
     std::string Title() const { return DialogTitle(resource_, notSaved_); }
@@ -50,6 +54,12 @@ class HeadlessWindow : public DialogWindow {
     bool IsOpen() const { return open_; }
     int Result() const { return result_; }
     int FocusId() const { return focus_; }
+    // What the edit would show greyed: its hint while its text is empty.
+    std::string ShownHint(int id) const;
+    std::string Tooltip(int id) const;
+    bool RequiredMark(int id) const { return control(id).guidance.required; }
+    // The control last scrolled into view by code, 0 for none.
+    int ScrolledTo() const { return scrolledTo_; }
     CDialogEx& Dialog() const { return dialog_; }
     const DialogResource& Resource() const { return resource_; }
     void FocusFirstTabStop();
@@ -61,6 +71,7 @@ class HeadlessWindow : public DialogWindow {
         std::string format;  // the picker's display format
         CalendarDate date;
         bool warning = false;
+        FieldGuidance guidance = {};
     };
     Control& control(int id);
     const Control& control(int id) const;
@@ -75,6 +86,7 @@ class HeadlessWindow : public DialogWindow {
     std::map<int, Control> controls_;
     std::map<int, std::string> adviceMarks_;
     int focus_ = 0;
+    int scrolledTo_ = 0;
     bool open_ = true;
     bool notSaved_ = false;
     int result_ = IDCANCEL;

@@ -85,13 +85,18 @@ void QtBackend::RunMessageBox(QtDialogWindow& owner, const std::string& gbkText)
     if (focus) focus->setFocus(Qt::OtherFocusReason);
 }
 
-// The control that takes the focus is scrolled into view. Focus loss counts
-// only between controls of one dialog: not when a box or another window takes
-// the focus, nor when the dialog closes.
+// The control that takes the focus from another control of its dialog is
+// scrolled into view; a dialog that opens, or gets the focus back from a box,
+// stays where it is, so a dialog larger than the screen opens at its top
+// left, where its first labels are. Focus loss counts only between controls
+// of one dialog: not when a box or another window takes the focus, nor when
+// the dialog closes.
 void QtBackend::OnFocusChanged(QWidget* old, QWidget* now) {
-    if (now == nullptr) return;
-    if (auto* window = qobject_cast<QtDialogWindow*>(now->window())) window->ShowControl(now);
-    if (old == nullptr) return;
+    if (now == nullptr || old == nullptr) return;
+    if (auto* window = qobject_cast<QtDialogWindow*>(now->window());
+        window != nullptr && old->window() == window) {
+        window->ShowControl(now);
+    }
     auto* window = qobject_cast<QtDialogWindow*>(old->window());
     if (window == nullptr || now->window() != window || window->Ended()) return;
     const int lost = window->ControlIdOf(old);

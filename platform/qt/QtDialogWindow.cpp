@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -320,9 +322,40 @@ void QtDialogWindow::PlaceOverOwner() {
     move(CenteredIn(owner ? owner->frameGeometry() : screen, outer, screen));
 }
 
+QWidget* QtDialogWindow::Label(int id) const {
+    const Entry* field = Find(id);
+    const ControlDef* label = field != nullptr ? LabelOf(resource_, *field->def) : nullptr;
+    for (const Entry& entry : entries_) {
+        if (entry.def == label) return entry.widget;
+    }
+    return nullptr;
+}
+
 void QtDialogWindow::ShowControl(QWidget* widget) {
     while (widget != nullptr && widget->parentWidget() != content_) widget = widget->parentWidget();
-    if (widget != nullptr) scroll_->ensureWidgetVisible(widget, 0, 0);
+    if (widget == nullptr) return;
+    QRect shown = widget->geometry();
+    if (const QWidget* label = Label(ControlIdOf(widget))) shown |= label->geometry();
+    const QSize page = scroll_->viewport()->size();
+    QScrollBar& across = *scroll_->horizontalScrollBar();
+    QScrollBar& down = *scroll_->verticalScrollBar();
+    across.setValue(ScrollToShow(across.value(), page.width(), shown.left(), shown.right() + 1));
+    down.setValue(ScrollToShow(down.value(), page.height(), shown.top(), shown.bottom() + 1));
+}
+
+void QtDialogWindow::ShowGuidance(int id, const FieldGuidance& guidance) {
+    QWidget* widget = Control(id);
+    if (widget == nullptr) return;
+    const QString hint = GbkText::FromBytes(guidance.hint).Chars();
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) line->setPlaceholderText(hint);
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) lines->setPlaceholderText(hint);
+    guidance_[id] = guidance;
+    ComposeToolTip(id);
+    // A thick frame as well as the tint: the tooltip and the frame tell it
+    // without the colour.
+    widget->setStyleSheet(guidance.required
+                              ? QStringLiteral("border: 2px solid #c00000; background: #fff0f0;")
+                              : QString());
 }
 
 std::string QtDialogWindow::AccessibleName(int id) const {
@@ -375,7 +408,7 @@ void QtDialogWindow::SetFieldAdvice(int id, const std::string& advice) {
     if (mark == nullptr) mark = CreateAdviceMark(*entry->widget);
     mark->setToolTip(text);
     mark->setVisible(!text.isEmpty());
-    advice_[id] = text;
+    advice_[id] = advice;
     ComposeToolTip(id);
 }
 
@@ -390,7 +423,10 @@ void QtDialogWindow::ComposeToolTip(int id) {
     const Entry* entry = Find(id);
     if (entry == nullptr) return;
     const auto advice = advice_.find(id);
-    entry->widget->setToolTip(advice == advice_.end() ? QString() : advice->second);
+    entry->widget->setToolTip(
+        GbkText::FromBytes(
+            TooltipText(guidance_[id], advice == advice_.end() ? std::string() : advice->second))
+            .Chars());
 }
 
 void QtDialogWindow::reject() {

@@ -41,6 +41,10 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override;
     void SetWarningColor(int id, bool warning) override;
+    // A placeholder in the empty edit, the tooltip, and a thick red frame on
+    // a tinted background while required.
+    void ShowGuidance(int id, const FieldGuidance& guidance) override;
+    void ScrollIntoView(int id) override { ShowControl(Control(id)); }
     // What the accessibility tree tells of the control's widget.
     std::string AccessibleName(int id) const override;
     // A small amber "!" in the gap left of the field, with the advice as the
@@ -56,6 +60,8 @@ class QtDialogWindow : public QDialog, public DialogWindow {
 
     // The control's widget; nullptr when the dialog has no such control.
     QWidget* Control(int id) const;
+    // The label that names the control `id` (LabelOf); nullptr when none.
+    QWidget* Label(int id) const;
     // The ID of the control that `widget` is or belongs to; kNoId when none.
     int ControlIdOf(const QWidget* widget) const;
     void FocusFirstTabStop();
@@ -64,7 +70,8 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     // screen when it has none, keeping it on the screen. A dialog that fits
     // keeps its size and its controls their places.
     void PlaceOverOwner();
-    // Scrolls the control that `widget` is or belongs to into view.
+    // Scrolls the control that `widget` is or belongs to into view, with the
+    // label left of it on its row, as far as both fit; the label first.
     void ShowControl(QWidget* widget);
     // The area that scrolls: the controls at their dialog-unit places.
     QScrollArea* ScrollArea() const { return scroll_; }
@@ -110,7 +117,8 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     std::vector<Entry> entries_;       // in tab order
     std::map<int, std::size_t> byId_;  // the first control with each ID
     std::map<int, QLabel*> adviceMarks_;
-    std::map<int, QString> advice_;  // shown in the field's tooltip
+    std::map<int, std::string> advice_;      // GBK, shown in the field's tooltip
+    std::map<int, FieldGuidance> guidance_;  // likewise
     bool ended_ = false;
     int result_ = IDCANCEL;
 };

@@ -150,15 +150,16 @@ void DialogScroller::Show(HWND control) {
     RECT place;
     GetWindowRect(control, &place);
     MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&place), 2);
+    ShowPlace(place);
+}
+
+void DialogScroller::ShowPlace(const RECT& place) {
+    if (!Scrolls()) return;
     RECT client;
     GetClientRect(dialog_, &client);
-    const auto into = [](int low, int high, int viewLow, int viewHigh) {
-        if (low < viewLow) return low - viewLow;
-        if (high > viewHigh) return std::min(high - viewHigh, low - viewLow);
-        return 0;
-    };
-    const int dx = into(place.left, place.right, client.left, client.right);
-    const int dy = into(place.top, place.bottom, client.top, client.bottom);
+    const auto into = [](int low, int high, int page) { return ScrollToShow(0, page, low, high); };
+    const int dx = into(place.left, place.right, Width(client));
+    const int dy = into(place.top, place.bottom, Height(client));
     if (across_ && dx != 0) ScrollTo(SB_HORZ, Position(SB_HORZ) + dx);
     if (down_ && dy != 0) ScrollTo(SB_VERT, Position(SB_VERT) + dy);
 }

@@ -19,6 +19,9 @@ class DialogScroller {
     bool OnMessage(UINT message, WPARAM wParam);
     // Scrolls `control` into view, as far as it fits.
     void Show(HWND control);
+    // Scrolls `place` (client coordinates) into view; where it does not fit,
+    // its top left.
+    void ShowPlace(const RECT& place);
 
   private:
     void ScrollTo(int bar, int position);

@@ -108,7 +108,9 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
 
 LRESULT CALLBACK FocusProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                            DWORD_PTR data) {
-    if (message == WM_SETFOCUS) reinterpret_cast<Win32Window*>(data)->NoteFocus(control);
+    if (message == WM_SETFOCUS) {
+        reinterpret_cast<Win32Window*>(data)->NoteFocus(control, reinterpret_cast<HWND>(wParam));
+    }
     if (message == WM_NCDESTROY) RemoveWindowSubclass(control, FocusProc, kFocusSubclassId);
     return DefSubclassProc(control, message, wParam, lParam);
 }
@@ -203,6 +205,31 @@ void Win32Window::SetText(int id, const std::string& text) {
     if (IsEdit(Def(id))) CaretToEnd(control);
 }
 
+void Win32Window::ShowGuidance(int id, const FieldGuidance& guidance) {
+    guidance_.Show(Control(id), guidance);
+    ComposeToolTip(id);
+}
+
+void Win32Window::ShowWithLabel(HWND control) {
+    if (control == nullptr || !IsChild(hwnd_, control)) return;
+    RECT place;
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&place), 2);
+    const ControlDef* def = FindControl(resource_, GetDlgCtrlID(control));
+    const ControlDef* label = def != nullptr ? LabelOf(resource_, *def) : nullptr;
+    if (label != nullptr) {
+        // Where the label stands now: as far from the control as the layout
+        // puts it, wherever the dialog has scrolled to.
+        RECT at{def->x, def->y, def->x + def->cx, def->y + def->cy};
+        RECT labelAt{label->x, label->y, label->x + label->cx, label->y + label->cy};
+        MapDialogRect(hwnd_, &at);
+        MapDialogRect(hwnd_, &labelAt);
+        OffsetRect(&labelAt, place.left - at.left, place.top - at.top);
+        UnionRect(&place, &place, &labelAt);
+    }
+    scroller_.ShowPlace(place);
+}
+
 std::string Win32Window::AccessibleName(int id) const {
     const ControlDef* def = FindControl(resource_, id);
     if (def == nullptr) return {};
@@ -262,7 +289,18 @@ HWND Win32Window::AdviceMark(int id) const {
 // after whatever else the tooltip says.
 void Win32Window::ComposeToolTip(int id) {
     const auto advice = advice_.find(id);
-    SetToolTip(Control(id), advice == advice_.end() ? std::wstring() : advice->second);
+    const FieldGuidance* guidance = guidance_.Of(Control(id));
+    const std::string text =
+        TooltipText(guidance != nullptr ? *guidance : FieldGuidance{},
+                    advice == advice_.end() ? std::string() : GbkDroppingOthers(advice->second));
+    // A tooltip breaks its lines at CR LF.
+    const std::u16string wide = GbkToUtf16(text);
+    std::wstring lines;
+    for (wchar_t c : AsWide(wide)) {
+        if (c == L'\n') lines += L'\r';
+        lines += c;
+    }
+    SetToolTip(Control(id), lines);
 }
 
 void Win32Window::SetToolTip(HWND tool, const std::wstring& text) {
@@ -480,6 +518,9 @@ INT_PTR Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case kStepMessage:
             backend_.RunStep(*this);
             return TRUE;
+        case WM_CTLCOLOREDIT:
+            return reinterpret_cast<INT_PTR>(guidance_.EditColour(reinterpret_cast<HWND>(lParam),
+                                                                  reinterpret_cast<HDC>(wParam)));
         case WM_TIMER:
             if (wParam != kAnswerTimer) return FALSE;
             EnumThreadWindows(GetCurrentThreadId(), AnswerIfMessageBox, 0);

@@ -16,6 +16,7 @@
 #include "platform/Dialog.h"
 #include "platform/Replay.h"
 #include "platform/win32/DialogScroller.h"
+#include "platform/win32/GuidanceView.h"
 #include "platform/win32/MaskedEdit.h"
 #include "platform/win32/Win32.h"
 
@@ -36,8 +37,10 @@ class Win32Backend;
 //   of its text (MaskedEdit); GetText gives the text;
 // - SetText leaves the caret of the focused edit at the end of the text, as
 //   the operator goes on typing there;
-// - a dialog larger than the work area scrolls (DialogScroller), and the
-//   control that takes the focus is scrolled into view.
+// - a dialog larger than the work area scrolls (DialogScroller) and opens at
+//   its top left; a control that takes the focus later is scrolled into view
+//   with its label;
+// - format hints and required marks show as GuidanceView shows them.
 // Message boxes carry ApplicationName() as their caption.
 class Win32Window : public DialogWindow {
   public:
@@ -53,6 +56,10 @@ class Win32Window : public DialogWindow {
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override;
     void SetWarningColor(int id, bool warning) override;
+    void ShowGuidance(int id, const FieldGuidance& guidance) override;
+    void ScrollIntoView(int id) override { ShowWithLabel(Control(id)); }
+    // The guidance an edit shows now (tests).
+    const FieldGuidance* GuidanceOf(int id) const { return guidance_.Of(Control(id)); }
     // A field is named as the system's accessibility names it: by the label
     // just before it in the window order, if that is a label.
     std::string AccessibleName(int id) const override;
@@ -87,12 +94,19 @@ class Win32Window : public DialogWindow {
     bool AcceptChar(HWND edit, wchar_t c);
     bool AcceptText(std::wstring_view text);
     void NoteFocusLoss(HWND newFocus);
-    void NoteFocus(HWND control) { scroller_.Show(control); }
+    // The control that takes the focus from another control of the dialog is
+    // scrolled into view with its label; a dialog that opens, or gets the
+    // focus back from a box, stays where it is, so a dialog larger than the
+    // screen opens at its top left.
+    void NoteFocus(HWND control, HWND previous) {
+        if (previous != nullptr && IsChild(hwnd_, previous)) ShowWithLabel(control);
+    }
 
   private:
     bool Initialize(HWND hwnd);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     HWND Control(int id) const;
+    void ShowWithLabel(HWND control);
     const ControlDef& Def(int id) const;
     std::string PickerText(int id) const;
     void OnCommand(int id, int code);
@@ -125,6 +139,7 @@ class Win32Window : public DialogWindow {
     std::map<int, std::unique_ptr<MaskedEdit>> maskedEdits_;
     std::set<int> warningLabels_;
     DialogScroller scroller_;
+    GuidanceView guidance_;
     HWND toolTip_ = nullptr;  // one for all the dialog's tooltips, made on first use
     std::map<int, HWND> adviceMarks_;
     std::map<int, std::wstring> advice_;

@@ -139,6 +139,18 @@ check "readonly: each opening tells the refused write once" 4 \
   "$(grep -c '^message: 设置未能保存到Quarnet.ini（没有写入该文件夹或文件的权限），文件保持原有内容。$' "$out")"
 check "readonly: nothing changed, no temporary file" "$before" "$(snapshot)"
 
+# Read-only and already what the opening would leave: nothing to save, so
+# nothing to report, as on Windows.
+fresh readonly-complete
+printf 'open jinhua\nclose\n' > "$work/complete.replay"
+"$cli" replay "$work/complete.replay" > /dev/null
+chmod 444 Quarnet.ini
+if [ "$(id -u)" = 0 ]; then chown $other_uid:$other_uid . Quarnet.ini; fi
+before=$(snapshot)
+as_user timeout "$limit" "$cli" replay "$work/complete.replay" > "$out" 2> "$err"
+check "readonly-complete: an opening that changes nothing reports nothing" "0 " "$? $(cat "$out")"
+check "readonly-complete: and leaves the file alone" "$before" "$(snapshot)"
+
 # Root writing a user's file: it stays the user's, with its mode.
 fresh owner
 printf '[Config]\r\nStationName=a\r\n' > Quarnet.ini

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
@@ -102,6 +103,33 @@ TEST_P(DialogOnScreen, HasItsSizeWhenItFitsAndScrollsToEveryButtonWhenNot) {
         QSignalSpy clicked(&button, &QAbstractButton::clicked);
         QTest::mouseClick(&button, Qt::LeftButton);
         EXPECT_EQ(clicked.count(), 1) << resource.id << " " << def.id;
+    }
+}
+
+bool InView(QScrollArea& area, const QWidget& widget) {
+    const QRect place(widget.mapTo(area.viewport(), QPoint()), widget.size());
+    return area.viewport()->rect().contains(place);
+}
+
+// Whatever control has the focus when the dialog opens (the exit button of
+// the Zhangjiakou dialog, at its bottom right), it opens at its top left; a
+// field that takes the focus comes into view with its label.
+TEST_P(DialogOnScreen, OpensAtItsTopLeftAndShowsEachFieldWithItsLabel) {
+    QScrollArea& area = *window.ScrollArea();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.FocusFirstTabStop();
+    QApplication::processEvents();
+    EXPECT_EQ(area.horizontalScrollBar()->value(), 0) << resource.id;
+    EXPECT_EQ(area.verticalScrollBar()->value(), 0) << resource.id;
+    for (const ControlDef& def : resource.controls) {
+        if (def.kind != ControlKind::Edit) continue;
+        window.Control(def.id)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_TRUE(InView(area, *window.Control(def.id))) << resource.id << " " << def.id;
+        const QWidget* label = window.Label(def.id);
+        ASSERT_NE(label, nullptr) << resource.id << " " << def.id;
+        EXPECT_TRUE(InView(area, *label)) << resource.id << " " << def.id;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -460,6 +461,38 @@ TEST(QtBackend, RegionDialogRunsModallyOwnedByTheOpenDialog) {
     EXPECT_TRUE(run.modal);
     EXPECT_EQ(run.regionFocus, IDCANCEL);
     EXPECT_TRUE(backend.Windows().empty());
+}
+
+}  // namespace
+}  // namespace quarnet
+
+namespace quarnet {
+namespace {
+
+// A hint is shown, never text: the empty edit shows it greyed and its tooltip
+// says it; a required mark adds the note to the tooltip and a frame, and goes
+// once the field holds text.
+TEST(QtDialogWindow, FormatHintIsPlaceholderAndTooltipAndTheRequiredMarkGoesWithText) {
+    Probe probe;
+    const std::string hint = Gbk(u8"只能填数字和小数点");
+    probe.dialog.SetFieldHint(kName, hint);
+    probe.dialog.SetFieldHint(kToken, hint);
+    auto& name = *qobject_cast<QLineEdit*>(probe.Control(kName));
+    auto& token = *qobject_cast<QPlainTextEdit*>(probe.Control(kToken));
+    EXPECT_EQ(name.placeholderText(), Q(u8"只能填数字和小数点"));
+    EXPECT_EQ(token.placeholderText(), Q(u8"只能填数字和小数点"));
+    EXPECT_EQ(name.toolTip(), Q(u8"只能填数字和小数点"));
+    EXPECT_EQ(probe.Text(kName), "");
+    EXPECT_EQ(probe.Text(kToken), "");
+
+    probe.dialog.SetRequiredMark(kName, true);
+    EXPECT_EQ(name.toolTip(), Q(u8"只能填数字和小数点\n必填项，尚未填写"));
+    EXPECT_FALSE(name.styleSheet().isEmpty());
+    probe.Focus(kName);
+    Type(&name, "1");
+    EXPECT_FALSE(probe.dialog.HasRequiredMark(kName));
+    EXPECT_EQ(name.toolTip(), Q(u8"只能填数字和小数点"));
+    EXPECT_TRUE(name.styleSheet().isEmpty());
 }
 
 }  // namespace

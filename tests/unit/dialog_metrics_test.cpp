@@ -59,5 +59,23 @@ TEST(DialogMetrics, ADialogLargerThanTheRoomScrollsInTheDirectionsItIsLarger) {
     }
 }
 
+// A field with its label: shown whole when it fits, its start (the label)
+// first when it does not, and not moved when it is in view already.
+TEST(DialogMetrics, ScrollingToAPartShowsItWholeOrItsStart) {
+    const struct {
+        int position, page, low, high, to;
+    } cases[] = {
+        {0, 100, 10, 50, 0},        // in view
+        {0, 100, 80, 150, 50},      // below: just far enough
+        {200, 100, 150, 180, 150},  // above
+        {0, 100, 80, 300, 80},      // longer than the page: its start
+        {200, 100, 150, 400, 150},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ScrollToShow(c.position, c.page, c.low, c.high), c.to)
+            << c.position << " " << c.low << "-" << c.high;
+    }
+}
+
 }  // namespace
 }  // namespace quarnet

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Calendar.h"
+#include "platform/DialogMetrics.h"
 #include "platform/GbkLiteral.h"
 #include "platform/Replay.h"
 #include "platform/TextCodec.h"
@@ -396,6 +397,16 @@ TEST_P(DialogLayoutTest, ControlsStandWhereTheTablePutsThem) {
         RECT size{0, 0, resource.cx, resource.cy};
         MapDialogRect(hwnd, &size);
         EXPECT_TRUE(EqualRect(&client, &size));
+        // The Song-style face of a Chinese Windows: its base units, not a
+        // Sans CJK face's third taller ones, whatever the test prefix has.
+        RECT base{0, 0, 4, 8};
+        MapDialogRect(hwnd, &base);
+        HDC screen = GetDC(nullptr);
+        const BaseUnits chinese =
+            ChineseDialogBaseUnits(resource.pointSize, GetDeviceCaps(screen, LOGPIXELSY));
+        ReleaseDC(nullptr, screen);
+        EXPECT_EQ(base.right, chinese.x);
+        EXPECT_NEAR(base.bottom, chinese.y, 1);
         EXPECT_EQ(GbkDroppingOthers(WindowTextOf(hwnd)), resource.caption);
         ExpectLayout(hwnd, resource);
     });

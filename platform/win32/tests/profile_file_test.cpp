@@ -132,6 +132,17 @@ TEST_F(ProfileFileTest, LeavesAReadOnlyFileAloneAtOnce) {
     EXPECT_EQ(FilesIn(dir.path()), 1);
 }
 
+// Nothing to write, nothing refused: a dialog opened on a read-only file that
+// already holds what the opening writes reports no failure, as on Linux.
+TEST_F(ProfileFileTest, AcceptsAWriteToAReadOnlyFileThatChangesNothing) {
+    Store("Quarnet.ini", kOriginal);
+    const std::string stored = ReadProfileString(kFile, "Config", "A", 1000);
+    ASSERT_TRUE(SetFileAttributesW(L"Quarnet.ini", FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(WriteProfileString(kFile, "Config", "A", stored));
+    EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
+    EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
 TEST_F(ProfileFileTest, WaitsForTheMonitoringSystemToLetGo) {
     Store("Quarnet.ini", kOriginal);
     HANDLE monitor = OpenAsMonitor();
