@@ -349,6 +349,8 @@ void QtDialogWindow::ShowGuidance(int id, const FieldGuidance& guidance) {
     const QString hint = GbkText::FromBytes(guidance.hint).Chars();
     if (auto* line = qobject_cast<QLineEdit*>(widget)) line->setPlaceholderText(hint);
     if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) lines->setPlaceholderText(hint);
+    // A screen reader says the form after the name, as the tooltip shows it.
+    widget->setAccessibleDescription(hint);
     guidance_[id] = guidance;
     ComposeToolTip(id);
     // A thick frame as well as the tint: the tooltip and the frame tell it

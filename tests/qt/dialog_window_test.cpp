@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -482,6 +483,10 @@ TEST(QtDialogWindow, FormatHintIsPlaceholderAndTooltipAndTheRequiredMarkGoesWith
     EXPECT_EQ(name.placeholderText(), Q(u8"只能填数字和小数点"));
     EXPECT_EQ(token.placeholderText(), Q(u8"只能填数字和小数点"));
     EXPECT_EQ(name.toolTip(), Q(u8"只能填数字和小数点"));
+    for (QWidget* field : {probe.Control(kName), probe.Control(kToken)}) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description),
+                  Q(u8"只能填数字和小数点"));
+    }
     EXPECT_EQ(probe.Text(kName), "");
     EXPECT_EQ(probe.Text(kToken), "");
 
