@@ -9,21 +9,18 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quarnet-menu.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 home="$work/主文件夹 with space"
 mkdir -p "$work/bin" "$home" "$work/elsewhere"
+# A pipe: reading it waits for the program's note itself, however busy the
+# machine, and gives up only if nothing is ever started.
+mkfifo "$work/started-in"
 cat >"$work/bin/quarnet" <<'PROBE'
 #!/bin/sh
-pwd >"$QUARNET_PROBE.tmp" && mv "$QUARNET_PROBE.tmp" "$QUARNET_PROBE"
+pwd >"$QUARNET_PROBE"
 PROBE
 chmod +x "$work/bin/quarnet"
 cd "$work/elsewhere"
 env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" PATH="$work/bin:$PATH" QUARNET_PROBE="$work/started-in" \
   gio launch "$entry"
 # The launcher returns once the program is started; its note may come later.
-tries=0
-while [ ! -f "$work/started-in" ]; do
-  tries=$((tries + 1))
-  [ $tries -le 600 ] || { echo "the entry started nothing"; exit 1; }
-  sleep 0.1
-done
-started=$(cat "$work/started-in")
+started=$(timeout 120 cat "$work/started-in") || { echo "the entry started nothing"; exit 1; }
 [ "$started" = "$home" ] || { echo "started in '$started', expected '$home'"; exit 1; }
 echo "started in the home folder"
