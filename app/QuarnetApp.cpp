@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "fields/ActionWrites.h"
-#include "platform/TextCodec.h"
 #include "regions/CDlgGDQY.h"
 #include "regions/CDlg_FS_SD.h"
 #include "regions/CDlg_HB_ZJK.h"
@@ -13,6 +12,7 @@
 #include "res/Resource.h"
 #include "settings/Config.h"
 #include "settings/SettingsLocation.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

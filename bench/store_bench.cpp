@@ -24,7 +24,6 @@
 
 #include "fields/ActionWrites.h"
 #include "platform/Dialog.h"
-#include "platform/GbkLiteral.h"
 #include "platform/Replay.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "regions/CDlgGDQY.h"
@@ -33,6 +32,7 @@
 #include "regions/CDlg_ZJ_JH.h"
 #include "settings/Config.h"
 #include "tests/unit/TempFolder.h"
+#include "text/GbkLiteral.h"
 
 namespace quarnet {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/QuotedInput.h"
+#include "text/QuotedInput.h"
 
 namespace quarnet {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/WideText.h"
 #include "platform/win32/Win32.h"
+#include "text/WideText.h"
 
 // cli/main.cpp's main, renamed by the Windows build.
 int QuarnetCliMain(int argc, char** argv);

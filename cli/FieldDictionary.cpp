@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fields/FieldRegistry.h"
-#include "platform/TextCodec.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 

@@ -8,9 +8,9 @@
 
 #include "app/QuarnetApp.h"
 #include "fields/FieldTable.h"
-#include "platform/TextCodec.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "settings/Config.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

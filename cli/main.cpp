@@ -13,11 +13,11 @@
 #include "cli/FieldDictionary.h"
 #include "cli/OpeningAudit.h"
 #include "fields/FieldRegistry.h"
-#include "platform/QuotedInput.h"
-#include "platform/TextCodec.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "settings/Config.h"
 #include "settings/SettingsLocation.h"
+#include "text/QuotedInput.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

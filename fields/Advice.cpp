@@ -6,7 +6,7 @@
 
 #include "fields/FieldRegistry.h"
 #include "platform/Calendar.h"
-#include "platform/CharClass.h"
+#include "text/CharClass.h"
 
 namespace quarnet {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/CalendarDate.h"
-#include "platform/GbkLiteral.h"
+#include "text/GbkLiteral.h"
 
 namespace quarnet {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/GbkLiteral.h"
 #include "settings/Config.h"
+#include "text/GbkLiteral.h"
 
 namespace quarnet {
 namespace {

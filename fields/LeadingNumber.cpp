@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/CharClass.h"
+#include "text/CharClass.h"
 
 namespace quarnet {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/Calendar.h"
-#include "platform/CharClass.h"
 #include "settings/Config.h"
+#include "text/CharClass.h"
 
 namespace quarnet {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/TextCodec.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/GbkLiteral.h"
+#include "text/GbkLiteral.h"
 
 namespace quarnet {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "platform/PickerFormat.h"
-#include "platform/QuotedInput.h"
-#include "platform/TextCodec.h"
+#include "text/QuotedInput.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

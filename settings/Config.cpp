@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/TextCodec.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/CharClass.h"
-#include "platform/TextCodec.h"
+#include "text/CharClass.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

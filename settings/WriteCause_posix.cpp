@@ -1,8 +1,8 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/TextCodec.h"
 #include "settings/WriteFailure.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 

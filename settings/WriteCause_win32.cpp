@@ -1,8 +1,8 @@
 #include <string>
 
-#include "platform/TextCodec.h"
 #include "settings/Win32Errors.h"
 #include "settings/WriteFailure.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 

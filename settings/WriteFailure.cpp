@@ -1,6 +1,6 @@
 #include "settings/WriteFailure.h"
 
-#include "platform/GbkLiteral.h"
+#include "text/GbkLiteral.h"
 
 namespace quarnet {
 namespace {

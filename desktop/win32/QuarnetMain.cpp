@@ -20,10 +20,10 @@
 #include "platform/Replay.h"
 #include "platform/win32/Screenshot.h"
 #include "platform/win32/StdStreams.h"
-#include "platform/win32/WideText.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Backend.h"
 #include "res/Resource.h"
+#include "text/WideText.h"
 
 namespace quarnet {
 namespace {

@@ -3,9 +3,9 @@
 #include <cassert>
 
 #include "platform/Calendar.h"
-#include "platform/CharClass.h"
 #include "platform/PickerFormat.h"
-#include "platform/TextCodec.h"
+#include "text/CharClass.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

@@ -6,8 +6,8 @@
 #include <QToolTip>
 #include <limits>
 
-#include "platform/CharClass.h"
 #include "platform/Dialog.h"
+#include "text/CharClass.h"
 
 namespace quarnet {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/qt/GbkText.h"
 
-#include "platform/TextCodec.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/Calendar.h"
 #include "platform/PickerFormat.h"
-#include "platform/TextCodec.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

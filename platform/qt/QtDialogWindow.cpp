@@ -15,11 +15,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/TextCodec.h"
 #include "platform/qt/GbkLineEdit.h"
 #include "platform/qt/MultiLineEdit.h"
 #include "platform/qt/PickerDateEdit.h"
 #include "platform/qt/QtBackend.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

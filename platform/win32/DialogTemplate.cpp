@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/TextCodec.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/TextCodec.h"
-#include "platform/win32/WideText.h"
+#include "text/TextCodec.h"
+#include "text/WideText.h"
 
 namespace quarnet {
 namespace {

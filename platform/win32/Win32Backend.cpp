@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "platform/CharClass.h"
 #include "platform/PickerFormat.h"
-#include "platform/TextCodec.h"
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/StdStreams.h"
 #include "platform/win32/SystemText.h"
-#include "platform/win32/WideText.h"
+#include "text/CharClass.h"
+#include "text/TextCodec.h"
+#include "text/WideText.h"
 
 namespace quarnet {
 namespace {

@@ -27,10 +27,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/GbkLiteral.h"
 #include "settings/Config.h"
 #include "settings/Profile.h"
 #include "tests/unit/TempFolder.h"
+#include "text/GbkLiteral.h"
 
 namespace quarnet {
 namespace {

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/TextCodec.h"
 #include "settings/Config.h"
 #include "settings/Profile.h"
+#include "text/TextCodec.h"
 
 namespace quarnet::fuzz {
 namespace {

@@ -1,12 +1,12 @@
 #!/usr/bin/perl
 # Fails on an #include that crosses a boundary between the parts:
-#   settings/           neither the dialog layer nor a back end;
+#   text/               nothing but text/;
+#   settings/           nothing but settings/ and text/;
 #   fields/, regions/, app/   no back end;
 #   platform/ (the dialog layer and its back ends)   not res/, app/, regions/,
 #                       fields/, settings/ or cli/;
 #   a back end (platform/headless, qt, win32)   no other back end.
-# The character and text units of platform/ are no dialog layer: the store may
-# use them. Tests under a part's folder may reach across; they live apart.
+# Tests under a part's folder may reach across; they live apart.
 #   include_boundaries.pl SOURCE_DIR
 use strict;
 use warnings;
@@ -19,14 +19,15 @@ find(sub {
     push @files, $File::Find::name if -f && /\.(cpp|h)$/;
 }, $root);
 
-my %textUnits = map { $_ => 1 } qw(platform/CharClass.h platform/GbkLiteral.h
-                                   platform/QuotedInput.h platform/TextCodec.h);
 my $backEnd = qr{^platform/(headless|qt|win32)/};
 
 sub Why {
     my ($from, $to) = @_;
+    if ($from =~ m{^text/}) {
+        return 'text names nothing of the program' if $to !~ m{^text/};
+    }
     if ($from =~ m{^settings/}) {
-        return 'the store names no dialog layer' if $to =~ m{^platform/} && !$textUnits{$to};
+        return 'the store names nothing but text' if $to !~ m{^(settings|text)/};
     }
     if ($from =~ m{^(fields|regions|app)/}) {
         return 'the logic names no back end' if $to =~ $backEnd;

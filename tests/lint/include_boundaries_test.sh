@@ -13,7 +13,8 @@ put() {  # put FILE INCLUDE...
   shift
   for include in "$@"; do printf '#include "%s"\n' "$include"; done > "$tree/$file"
 }
-put settings/Store.cpp platform/TextCodec.h platform/CharClass.h platform/Dialog.h platform/win32/Win32.h
+put settings/Store.cpp text/TextCodec.h settings/Profile.h platform/Dialog.h platform/win32/Win32.h fields/Field.h
+put text/Codec.cpp text/CharClass.h platform/Dialog.h settings/Profile.h
 put fields/Field.cpp platform/Dialog.h settings/Config.h platform/headless/HeadlessBackend.h
 put regions/Region.cpp fields/FieldTable.h platform/qt/QtBackend.h
 put app/App.cpp regions/Region.h res/Resource.h platform/win32/Win32.h
@@ -32,8 +33,11 @@ platform/Dialog.cpp:4: includes regions/Region.h: the dialog layer knows no appl
 platform/headless/Headless.cpp:2: includes platform/qt/QtBackend.h: one back end names another
 platform/qt/QtBackend.cpp:3: includes platform/win32/Win32.h: one back end names another
 regions/Region.cpp:2: includes platform/qt/QtBackend.h: the logic names no back end
-settings/Store.cpp:3: includes platform/Dialog.h: the store names no dialog layer
-settings/Store.cpp:4: includes platform/win32/Win32.h: the store names no dialog layer"
+settings/Store.cpp:3: includes platform/Dialog.h: the store names nothing but text
+settings/Store.cpp:4: includes platform/win32/Win32.h: the store names nothing but text
+settings/Store.cpp:5: includes fields/Field.h: the store names nothing but text
+text/Codec.cpp:2: includes platform/Dialog.h: text names nothing of the program
+text/Codec.cpp:3: includes settings/Profile.h: text names nothing of the program"
 
 status=0
 actual=$(perl "$check" "$tree") || status=$?

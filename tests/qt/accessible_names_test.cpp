@@ -9,10 +9,10 @@
 #include <map>
 #include <set>
 
-#include "platform/TextCodec.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "res/Resource.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

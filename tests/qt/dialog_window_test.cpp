@@ -21,12 +21,12 @@
 #include "platform/Calendar.h"
 #include "platform/PickerFormat.h"
 #include "platform/Replay.h"
-#include "platform/TextCodec.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/MultiLineEdit.h"
 #include "platform/qt/PickerDateEdit.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogWindow.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

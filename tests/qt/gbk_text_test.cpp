@@ -5,9 +5,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "platform/TextCodec.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/GbkText.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/TextCodec.h"
+#include "text/TextCodec.h"
 
 namespace quarnet::reference {
 namespace {

@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/TextCodec.h"
 #include "settings/Config.h"
 #include "settings/Profile.h"
 #include "tests/reference/Sequences.h"
+#include "text/TextCodec.h"
 
 namespace quarnet::reference {
 namespace {

@@ -12,11 +12,11 @@
 #include <sstream>
 #include <string>
 
-#include "platform/TextCodec.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "regions/CDlg_FS_SD.h"
 #include "res/Resource.h"
 #include "tests/unit/TempFolder.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

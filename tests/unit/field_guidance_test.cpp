@@ -15,9 +15,9 @@
 #include "cli/FieldDictionary.h"
 #include "fields/ActionWrites.h"
 #include "fields/FieldRegistry.h"
-#include "platform/TextCodec.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tests/unit/TempFolder.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

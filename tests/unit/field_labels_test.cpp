@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/GbkLiteral.h"
-#include "platform/TextCodec.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "res/Resource.h"
+#include "text/GbkLiteral.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

@@ -13,10 +13,10 @@
 #include "fields/ActionWrites.h"
 #include "fields/FieldRegistry.h"
 #include "fields/UploadTrigger.h"
-#include "platform/GbkLiteral.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "settings/Config.h"
 #include "tests/unit/TempFolder.h"
+#include "text/GbkLiteral.h"
 
 namespace quarnet {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/GbkLiteral.h"
+#include "text/GbkLiteral.h"
 
 namespace quarnet {
 namespace {

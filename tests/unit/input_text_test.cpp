@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/QuarnetApp.h"
-#include "platform/QuotedInput.h"
 #include "platform/Replay.h"
-#include "platform/TextCodec.h"
+#include "text/QuotedInput.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

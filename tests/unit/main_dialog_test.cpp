@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/QuarnetApp.h"
-#include "platform/GbkLiteral.h"
-#include "platform/TextCodec.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tests/unit/TempFolder.h"
+#include "text/GbkLiteral.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

@@ -17,8 +17,8 @@
 #include "app/QuarnetApp.h"
 #include "cli/AuditReport.h"
 #include "cli/OpeningAudit.h"
-#include "platform/TextCodec.h"
 #include "tests/unit/TempFolder.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/GbkLiteral.h"
 #include "platform/PickerFormat.h"
+#include "text/GbkLiteral.h"
 
 namespace quarnet {
 namespace {

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/GbkLiteral.h"
 #include "regions/CDlgGDQY.h"
 #include "regions/CDlg_FS_SD.h"
 #include "regions/CDlg_HB_ZJK.h"
 #include "regions/CDlg_ZJ_JH.h"
 #include "res/Resource.h"
+#include "text/GbkLiteral.h"
 
 namespace quarnet {
 namespace {

@@ -13,10 +13,10 @@
 #include <set>
 #include <string>
 
-#include "platform/GbkLiteral.h"
 #include "settings/Config.h"
 #include "settings/Profile.h"
 #include "tests/unit/TempFolder.h"
+#include "text/GbkLiteral.h"
 
 namespace quarnet {
 namespace {

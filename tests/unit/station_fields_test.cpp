@@ -5,8 +5,8 @@
 
 #include "fields/LeadingNumber.h"
 #include "fields/StationFields.h"
-#include "platform/GbkLiteral.h"
 #include "regions/CDlg_FS_SD.h"
+#include "text/GbkLiteral.h"
 
 namespace quarnet {
 namespace {

@@ -12,13 +12,13 @@
 
 #include "platform/Calendar.h"
 #include "platform/DialogMetrics.h"
-#include "platform/GbkLiteral.h"
 #include "platform/Replay.h"
-#include "platform/TextCodec.h"
 #include "platform/win32/SystemText.h"
-#include "platform/win32/WideText.h"
 #include "platform/win32/Win32Backend.h"
 #include "res/Resource.h"
+#include "text/GbkLiteral.h"
+#include "text/TextCodec.h"
+#include "text/WideText.h"
 
 namespace quarnet {
 namespace {

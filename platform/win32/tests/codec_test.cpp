@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/GbkLiteral.h"
-#include "platform/TextCodec.h"
+#include "text/GbkLiteral.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

@@ -12,12 +12,12 @@
 
 #include "app/QuarnetApp.h"
 #include "platform/DialogMetrics.h"
-#include "platform/TextCodec.h"
-#include "platform/win32/WideText.h"
 #include "platform/win32/Win32Backend.h"
 #include "platform/win32/tests/TempDir.h"
 #include "regions/CDlgGDQY.h"
 #include "regions/CDlg_HB_ZJK.h"
+#include "text/TextCodec.h"
+#include "text/WideText.h"
 
 namespace quarnet {
 namespace {

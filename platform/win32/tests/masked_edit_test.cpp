@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/GbkLiteral.h"
 #include "platform/Replay.h"
-#include "platform/TextCodec.h"
 #include "platform/win32/MaskedEdit.h"
 #include "platform/win32/SystemText.h"
 #include "platform/win32/Win32Backend.h"
+#include "text/GbkLiteral.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

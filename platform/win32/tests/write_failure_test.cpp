@@ -5,9 +5,9 @@
 #include <string>
 
 #include "fields/FieldRegistry.h"
-#include "platform/GbkLiteral.h"
 #include "platform/win32/Win32.h"
 #include "settings/Win32Errors.h"
+#include "text/GbkLiteral.h"
 
 namespace quarnet {
 namespace {

@@ -1,11 +1,10 @@
-#include "platform/win32/WideText.h"
-
 #include <windows.h>
 
 #include <algorithm>
 
-#include "platform/CharClass.h"
-#include "platform/TextCodec.h"
+#include "text/CharClass.h"
+#include "text/TextCodec.h"
+#include "text/WideText.h"
 
 namespace quarnet {
 namespace {

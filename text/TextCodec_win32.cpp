@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "platform/CharClass.h"
-#include "platform/TextCodec.h"
+#include "text/CharClass.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {

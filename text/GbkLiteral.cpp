@@ -1,11 +1,11 @@
-#include "platform/GbkLiteral.h"
+#include "text/GbkLiteral.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 
-#include "platform/TextCodec.h"
+#include "text/TextCodec.h"
 
 namespace quarnet::gbk_literal {
 

@@ -1,6 +1,6 @@
-#include "platform/QuotedInput.h"
+#include "text/QuotedInput.h"
 
-#include "platform/TextCodec.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {
