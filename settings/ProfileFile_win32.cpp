@@ -8,6 +8,7 @@
 
 #include "settings/Profile.h"
 #include "settings/Win32Errors.h"
+#include "text/WideText.h"
 
 // <windows.h> would rename the store's own WriteProfileString to its A or W
 // form; this file calls the system's W functions by name.
@@ -49,14 +50,6 @@ class Handle {
   private:
     HANDLE h_;
 };
-
-std::wstring WidePath(const std::string& utf8) {
-    const int size = static_cast<int>(utf8.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, out.data(), length);
-    return out;
-}
 
 std::wstring DirectoryOf(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L"/\\");
@@ -493,7 +486,7 @@ class WritersLock {
 WriteResult ReadProfileFile(const std::string& path, std::string& bytes) {
     BeginProfileAccess();
     bytes.clear();
-    const std::wstring wide = WidePath(path);
+    const std::wstring wide = WideFromUtf8(path);
     // Our writers' lock, so that a write of ours in place is never read half
     // done; without it (held too long) the file is read all the same.
     WritersLock lock(wide);
@@ -508,7 +501,7 @@ WriteResult ReadProfileFile(const std::string& path, std::string& bytes) {
 WriteResult EditProfileFile(const std::string& path,
                             const std::function<std::string(std::string_view)>& edit) {
     BeginProfileAccess();
-    const std::wstring wide = WidePath(path);
+    const std::wstring wide = WideFromUtf8(path);
     WritersLock lock(wide);
     if (WriteResult locked = lock.Acquire(); !locked) return locked;
     Existing existing;
