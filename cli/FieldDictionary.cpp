@@ -3,7 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "fields/FieldRegistry.h"
+#include "fields/FieldDialog.h"
 #include "text/TextCodec.h"
 
 namespace quarnet {

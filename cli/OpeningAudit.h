@@ -60,6 +60,6 @@ OpeningAudit AuditOpening(const ReplayRegion& region);
 // Why ./Quarnet.ini cannot be read (as ReadProfileFile tells it), or nullopt
 // when it can be, or is missing. An unreadable file would read as empty
 // values, and the audit would blame fields that are not empty.
-std::optional<WriteResult> SettingsReadFailure();
+std::optional<FileResult> SettingsReadFailure();
 
 }  // namespace quarnet

@@ -12,7 +12,7 @@
 #include "cli/AuditReport.h"
 #include "cli/FieldDictionary.h"
 #include "cli/OpeningAudit.h"
-#include "fields/FieldRegistry.h"
+#include "fields/FieldDialog.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "settings/Config.h"
 #include "settings/SettingsLocation.h"
@@ -131,13 +131,13 @@ bool CheckKey(const std::string& key) {
 }
 
 // Why the settings file could not be read or written.
-std::string FileReason(const WriteResult& result) {
+std::string FileReason(const FileResult& result) {
     switch (result.error) {
-        case WriteError::Locked:
+        case FileError::Locked:
             return "another program kept it locked";
-        case WriteError::NotRegular:
+        case FileError::NotRegular:
             return "it is not a regular file (a FIFO, device or socket)";
-        case WriteError::TooLarge:
+        case FileError::TooLarge:
             return "it is too large for a settings file (" + std::to_string(result.size) +
                    " bytes, at most " + std::to_string(kMaxProfileFileBytes) + ")";
         default:
@@ -150,7 +150,7 @@ std::string FileReason(const WriteResult& result) {
 int Get(const std::vector<std::string>& args) {
     if (!CheckKey(args[0])) return kFailure;
     std::string value;
-    if (const WriteResult read = ReadConfig(args[0], value); !read) {
+    if (const FileResult read = ReadConfig(args[0], value); !read) {
         std::cerr << "quarnet-cli: cannot read ./Quarnet.ini: " << FileReason(read) << '\n';
         return kFailure;
     }
@@ -170,7 +170,7 @@ int Set(const std::vector<std::string>& args) {
                      "written\n";
         return kFailure;
     }
-    const WriteResult result = WriteConfig(args[0], *value);
+    const FileResult result = WriteConfig(args[0], *value);
     if (!result && !KeepsEarlierContent(result)) {
         std::cerr << "quarnet-cli: ./Quarnet.ini holds the new value, but the system did not "
                      "confirm that it is on disk: "

@@ -1,6 +1,6 @@
 #include "fields/ActionWrites.h"
 
-#include "fields/FieldRegistry.h"
+#include "fields/FieldDialog.h"
 
 namespace quarnet {
 
@@ -19,9 +19,9 @@ ActionWrites::~ActionWrites() {
 // a message box settled the part before it; the next action starts afresh,
 // with a new allowance of waiting for the file.
 void ActionWrites::Settle(CDialogEx* dialog) {
-    const WriteResult read = ConfigReadFailure();  // success unless a read failed
+    const FileResult read = ConfigReadFailure();  // success unless a read failed
     const bool pending = PendingConfigWrites() || !read;
-    const WriteResult result = pending ? ApplyConfigWrites() : WriteResult{};
+    const FileResult result = pending ? ApplyConfigWrites() : FileResult{};
     if (!ActionInProgress()) {
         ForgetConfigReads();
         ProfileWaitScope::Renew();

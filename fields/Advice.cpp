@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "fields/FieldRegistry.h"
+#include "fields/FieldDialog.h"
 #include "platform/Calendar.h"
 #include "text/CharClass.h"
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <utility>
 
-#include "fields/FieldRegistry.h"
+#include "fields/FieldDialog.h"
 #include "settings/Config.h"
 
 namespace quarnet {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "fields/FieldRegistry.h"
+#include "fields/FieldDialog.h"
 
 namespace quarnet {
 

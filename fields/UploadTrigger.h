@@ -2,7 +2,7 @@
 // otherwise sets TriggerUploadFlag so that the monitoring system uploads.
 #pragma once
 
-#include "fields/FieldRegistry.h"
+#include "fields/FieldDialog.h"
 
 namespace quarnet {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fields/FieldRegistry.h"
+#include "fields/FieldDialog.h"
 
 namespace quarnet {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "fields/FieldRegistry.h"
+#include "fields/FieldDialog.h"
 
 namespace quarnet {
 

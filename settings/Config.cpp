@@ -20,7 +20,7 @@ namespace {
 ConfigBatch* activeBatch = nullptr;
 bool settingsFailed = false;
 
-void NoteSettingsFailure(const WriteResult& result) {
+void NoteSettingsFailure(const FileResult& result) {
     if (!result) settingsFailed = true;
 }
 
@@ -37,18 +37,18 @@ std::string ReadConfig(std::string key) {
     return value;
 }
 
-WriteResult ReadConfig(const std::string& key, std::string& value) {
+FileResult ReadConfig(const std::string& key, std::string& value) {
     std::string bytes;
-    const WriteResult read = ReadProfileFile(kSettingsFile, bytes);
+    const FileResult read = ReadProfileFile(kSettingsFile, bytes);
     NoteSettingsFailure(read);
     if (read) value = ReadValue(bytes, key);
     return read;
 }
 
-WriteResult WriteConfig(std::string key, std::string value) {
+FileResult WriteConfig(std::string key, std::string value) {
     if (activeBatch != nullptr) return activeBatch->Write(std::move(key), std::move(value));
     ConfigBatch single;
-    if (WriteResult collected = single.Write(std::move(key), std::move(value)); !collected) {
+    if (FileResult collected = single.Write(std::move(key), std::move(value)); !collected) {
         return collected;
     }
     return single.Apply();
@@ -67,8 +67,8 @@ auto* ConfigBatch::Find(Entries& in, std::string_view key) {
 // A later write of a key only replaces the value that its first write put
 // in its line, so the first write keeps its place and takes the later value:
 // the bytes come out as if every write were made in turn.
-WriteResult ConfigBatch::Write(std::string key, std::string value) {
-    if (!IsValidProfileKey(key)) return {WriteError::InvalidKey, 0};
+FileResult ConfigBatch::Write(std::string key, std::string value) {
+    if (!IsValidProfileKey(key)) return {FileError::InvalidKey, 0};
     value = StorableValue(std::move(value));
     if (KeyValue* earlier = Find(writes_, key)) {
         earlier->value = std::move(value);
@@ -86,7 +86,7 @@ std::string ConfigBatch::CurrentBytes() const {
     return bytes;
 }
 
-void ConfigBatch::NoteReadFailure(const WriteResult& failure) {
+void ConfigBatch::NoteReadFailure(const FileResult& failure) {
     NoteSettingsFailure(failure);
     if (readFailure_) readFailure_ = failure;
 }
@@ -122,7 +122,7 @@ std::string ConfigBatch::EditedBytes(std::string_view file) const {
 // reads: only this key's write needs making.
 std::string ConfigBatch::Read(const std::string& key) {
     std::string file;
-    if (const WriteResult read = ReadProfileFile(path_, file); !read) NoteReadFailure(read);
+    if (const FileResult read = ReadProfileFile(path_, file); !read) NoteReadFailure(read);
     const KeyValue* write = Find(writes_, key);
     if (write != nullptr) {
         return ReadValue(ProfileWrite(file, kSettingsSection, write->key, write->value), key);
@@ -145,7 +145,7 @@ std::vector<ConfigChange> ConfigBatch::Changes() const {
 
 // What the batch wrote is, from then on, the value the action knows of its
 // key: writing it again later in the action is a write-back of it.
-WriteResult ConfigBatch::Apply() {
+FileResult ConfigBatch::Apply() {
     if (!readFailure_) {
         if (mode_ == Mode::Apply) writes_.clear();
         return readFailure_;
@@ -154,13 +154,13 @@ WriteResult ConfigBatch::Apply() {
     const std::vector<KeyValue> taken = std::exchange(writes_, {});
     std::vector<bool> made;
     std::string written;
-    const WriteResult result = EditProfileFile(path_, [&](std::string_view file) {
+    const FileResult result = EditProfileFile(path_, [&](std::string_view file) {
         made.clear();
         written = Edit(taken, file, &made);
         return written;
     });
     NoteSettingsFailure(result);
-    if (!result && result.error != WriteError::NotDurable) return result;
+    if (!result && result.error != FileError::NotDurable) return result;
     for (std::size_t i = 0; i < taken.size() && i < made.size(); ++i) {
         if (!made[i]) continue;
         std::string value = ReadValue(written, taken[i].key);
@@ -174,7 +174,7 @@ WriteResult ConfigBatch::Apply() {
 }
 
 ConfigBatchScope::ConfigBatchScope(ConfigBatch& batch)
-    : previous_(activeBatch), previousHandler_(SetFailedReadHandler([](const WriteResult& failure) {
+    : previous_(activeBatch), previousHandler_(SetFailedReadHandler([](const FileResult& failure) {
           activeBatch->NoteReadFailure(failure);
       })) {
     activeBatch = &batch;
@@ -193,12 +193,12 @@ bool PendingConfigWrites() {
     return activeBatch != nullptr && !activeBatch->Empty();
 }
 
-WriteResult ApplyConfigWrites() {
-    return activeBatch ? activeBatch->Apply() : WriteResult{};
+FileResult ApplyConfigWrites() {
+    return activeBatch ? activeBatch->Apply() : FileResult{};
 }
 
-WriteResult ConfigReadFailure() {
-    return activeBatch ? activeBatch->ReadFailure() : WriteResult{};
+FileResult ConfigReadFailure() {
+    return activeBatch ? activeBatch->ReadFailure() : FileResult{};
 }
 
 void ForgetConfigReads() {

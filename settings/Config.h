@@ -24,7 +24,7 @@ std::string ReadConfig(std::string key);
 
 // ReadConfig that tells a failed read (as ReadProfileFile) from an empty
 // value: `value` is set only on success.
-WriteResult ReadConfig(const std::string& key, std::string& value);
+FileResult ReadConfig(const std::string& key, std::string& value);
 
 // `value` as WriteConfig stores it: cut at a NUL byte (the profile functions
 // end the text there), every CR and LF removed (they would start a line of
@@ -38,7 +38,7 @@ std::string StorableValue(std::string value);
 // IsValidProfileKey) with nothing written, else as WriteProfileString.
 // While a ConfigBatchScope lives, the write is collected in its batch instead
 // (only InvalidKey can be the result then).
-WriteResult WriteConfig(std::string key, std::string value);
+FileResult WriteConfig(std::string key, std::string value);
 
 // A key whose value, as ReadConfig gives it, a batch would change.
 struct ConfigChange {
@@ -58,7 +58,7 @@ class ConfigBatch {
 
     // Collects key = StorableValue(value); InvalidKey, nothing collected, for
     // a key that fails IsValidProfileKey.
-    WriteResult Write(std::string key, std::string value);
+    FileResult Write(std::string key, std::string value);
     // ReadConfig of the file as it is now with the collected writes made;
     // empty when the file cannot be read, which the batch keeps (ReadFailure).
     // The first value the action reads of a key from the file is kept until
@@ -68,8 +68,8 @@ class ConfigBatch {
     // The first read since ForgetReads that failed, here or through
     // ReadProfileString while the batch collects: whatever the action made of
     // the empty value it got is not to be written.
-    const WriteResult& ReadFailure() const { return readFailure_; }
-    void NoteReadFailure(const WriteResult& failure);
+    const FileResult& ReadFailure() const { return readFailure_; }
+    void NoteReadFailure(const FileResult& failure);
     // The action has ended: what it read (its failure, its values) no longer counts.
     void ForgetReads();
     // `file`'s bytes with the collected writes made to them, in order. A
@@ -84,7 +84,7 @@ class ConfigBatch {
     // succeeded: a failed batch leaves the file as it was. A dry run keeps
     // them, writes nothing and succeeds. While a read failure stands, the
     // writes are forgotten unmade and the result is that failure.
-    WriteResult Apply();
+    FileResult Apply();
 
   private:
     struct KeyValue {
@@ -103,7 +103,7 @@ class ConfigBatch {
     std::string path_;
     std::vector<KeyValue> writes_;
     std::vector<KeyValue> reads_;  // the first value read of each key
-    WriteResult readFailure_;
+    FileResult readFailure_;
 };
 
 // While it lives, WriteConfig collects into `batch` and ReadConfig reads the
@@ -128,11 +128,11 @@ bool PendingConfigWrites();
 
 // Applies the batch that WriteConfig collects into now (ConfigBatch::Apply);
 // succeeds at once when there is none.
-WriteResult ApplyConfigWrites();
+FileResult ApplyConfigWrites();
 
 // The read failure of the batch that WriteConfig collects into now
 // (ConfigBatch::ReadFailure); success when there is none.
-WriteResult ConfigReadFailure();
+FileResult ConfigReadFailure();
 // ConfigBatch::ForgetReads of the batch that WriteConfig collects into now.
 void ForgetConfigReads();
 

@@ -351,7 +351,7 @@ FailedReadHandler SetFailedReadHandler(FailedReadHandler handler) {
 std::string ReadProfileString(const std::string& path, std::string_view section,
                               std::string_view key, std::size_t bufferSize) {
     std::string bytes;
-    const WriteResult read = ReadProfileFile(path, bytes);
+    const FileResult read = ReadProfileFile(path, bytes);
     if (!read && failedReadHandler != nullptr) failedReadHandler(read);
     return ProfileRead(bytes, section, key, bufferSize);
 }

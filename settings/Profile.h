@@ -12,7 +12,7 @@
 
 namespace quarnet {
 
-enum class WriteError {
+enum class FileError {
     None,
     InvalidKey,  // the key fails IsValidProfileKey
     Read,        // the existing file could not be read
@@ -27,7 +27,7 @@ enum class WriteError {
 
 // Why a read or write failed, in terms that are the same on every system:
 // what the operator is told (settings/WriteFailure.h).
-enum class WriteCause {
+enum class FileCause {
     None,
     InvalidKey,
     NotRegular,
@@ -45,14 +45,14 @@ enum class WriteCause {
 };
 
 // The outcome of reading or writing a settings file.
-struct [[nodiscard]] WriteResult {
-    WriteError error = WriteError::None;
+struct [[nodiscard]] FileResult {
+    FileError error = FileError::None;
     int systemError = 0;  // errno (GetLastError on Windows) where one applies
     long long size = 0;   // TooLarge: the file's size in bytes
-    explicit operator bool() const { return error == WriteError::None; }
+    explicit operator bool() const { return error == FileError::None; }
     // The cause, the system error classified by the store's file for this
-    // system (WriteCause_posix.cpp, WriteCause_win32.cpp).
-    WriteCause Cause() const;
+    // system (FileCause_posix.cpp, FileCause_win32.cpp).
+    FileCause Cause() const;
 };
 
 // The largest settings file read or written: the real one holds about 2 KB,
@@ -62,9 +62,9 @@ inline constexpr long long kMaxProfileFileBytes = 4 << 20;
 
 // TooLarge, with the size, for new content that our own write would take
 // past kMaxProfileFileBytes: from then on no read would accept the file.
-inline WriteResult CheckNewProfileSize(std::string_view bytes) {
+inline FileResult CheckNewProfileSize(std::string_view bytes) {
     const auto size = static_cast<long long>(bytes.size());
-    return size > kMaxProfileFileBytes ? WriteResult{WriteError::TooLarge, 0, size} : WriteResult{};
+    return size > kMaxProfileFileBytes ? FileResult{FileError::TooLarge, 0, size} : FileResult{};
 }
 
 // The value of section/key in the file's bytes, as the profile functions read
@@ -111,10 +111,10 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
 // enough to block or to have any effect, a directory is Read with EISDIR, a
 // file above kMaxProfileFileBytes is TooLarge. Any other failure is Read
 // with the system's error; `bytes` is then empty.
-WriteResult ReadProfileFile(const std::string& path, std::string& bytes);
+FileResult ReadProfileFile(const std::string& path, std::string& bytes);
 
 // Called with every failure of ReadProfileString; returns the handler it replaces.
-using FailedReadHandler = void (*)(const WriteResult& failure);
+using FailedReadHandler = void (*)(const FileResult& failure);
 FailedReadHandler SetFailedReadHandler(FailedReadHandler handler);
 
 // How long a writer waits for another to finish before giving up (Locked),
@@ -150,8 +150,8 @@ void SpendProfileWait(long long milliseconds);
 // replaced only when they differ. Nothing is written, and the modification
 // time stays, when they are equal. Errors as WriteProfileString, and Locked
 // when the lock cannot be had within kProfileLockMilliseconds.
-WriteResult EditProfileFile(const std::string& path,
-                            const std::function<std::string(std::string_view)>& edit);
+FileResult EditProfileFile(const std::string& path,
+                           const std::function<std::string(std::string_view)>& edit);
 
 // Writes section/key = value into the file at `path` atomically and durably
 // (EditProfileFile):
@@ -173,7 +173,7 @@ WriteResult EditProfileFile(const std::string& path,
 // these the file is as before and no temporary file remains.
 // NotDurable: the new content is in place, but the folder could not be flushed,
 // so it may not survive a power cut.
-WriteResult WriteProfileString(const std::string& path, std::string_view section,
-                               std::string_view key, std::string_view value);
+FileResult WriteProfileString(const std::string& path, std::string_view section,
+                              std::string_view key, std::string_view value);
 
 }  // namespace quarnet

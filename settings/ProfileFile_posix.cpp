@@ -22,7 +22,7 @@ namespace {
 // As many hops as the kernel follows before it reports ELOOP.
 constexpr int kMaxLinkHops = 40;
 
-WriteResult Failure(WriteError error, int systemError = errno) {
+FileResult Failure(FileError error, int systemError = errno) {
     return {error, systemError};
 }
 
@@ -79,10 +79,10 @@ bool ResolveLinks(std::string& path) {
     return false;
 }
 
-WriteResult CheckKind(const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) return Failure(WriteError::Read, EISDIR);
-    if (!S_ISREG(st.st_mode)) return Failure(WriteError::NotRegular, 0);
-    if (st.st_size > kMaxProfileFileBytes) return {WriteError::TooLarge, 0, st.st_size};
+FileResult CheckKind(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return Failure(FileError::Read, EISDIR);
+    if (!S_ISREG(st.st_mode)) return Failure(FileError::NotRegular, 0);
+    if (st.st_size > kMaxProfileFileBytes) return {FileError::TooLarge, 0, st.st_size};
     return {};
 }
 
@@ -90,29 +90,29 @@ WriteResult CheckKind(const struct stat& st) {
 // is asked before the open, so that a device is never opened, and the open
 // does not wait, so that a FIFO put in its place meanwhile cannot hang us.
 // `fd` stays closed, with success, for a missing file.
-WriteResult OpenRegular(const std::string& path, int flags, Fd& fd, struct stat& st) {
+FileResult OpenRegular(const std::string& path, int flags, Fd& fd, struct stat& st) {
     if (::stat(path.c_str(), &st) != 0) {
-        return errno == ENOENT ? WriteResult{} : Failure(WriteError::Read);
+        return errno == ENOENT ? FileResult{} : Failure(FileError::Read);
     }
-    if (WriteResult kind = CheckKind(st); !kind) return kind;
+    if (FileResult kind = CheckKind(st); !kind) return kind;
     fd.Reset(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) return errno == ENOENT ? WriteResult{} : Failure(WriteError::Read);
-    if (::fstat(fd.get(), &st) != 0) return Failure(WriteError::Read);
+    if (fd.get() < 0) return errno == ENOENT ? FileResult{} : Failure(FileError::Read);
+    if (::fstat(fd.get(), &st) != 0) return Failure(FileError::Read);
     return CheckKind(st);
 }
 
 // Reads to the end, but never beyond kMaxProfileFileBytes: the file may
 // grow while we read.
-WriteResult ReadAll(int fd, std::string& out) {
+FileResult ReadAll(int fd, std::string& out) {
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Failure(WriteError::Read);
+        if (n < 0) return Failure(FileError::Read);
         if (n == 0) return {};
         out.append(buffer, static_cast<std::size_t>(n));
         if (static_cast<long long>(out.size()) > kMaxProfileFileBytes) {
-            return {WriteError::TooLarge, 0, static_cast<long long>(out.size())};
+            return {FileError::TooLarge, 0, static_cast<long long>(out.size())};
         }
     }
 }
@@ -143,10 +143,10 @@ struct Existing {
 };
 
 // A missing file reads as empty and gets the mode a newly created file would.
-WriteResult LoadExisting(const std::string& path, Existing& existing) {
+FileResult LoadExisting(const std::string& path, Existing& existing) {
     Fd fd;
     struct stat st;
-    if (WriteResult opened = OpenRegular(path, O_RDONLY, fd, st); !opened) return opened;
+    if (FileResult opened = OpenRegular(path, O_RDONLY, fd, st); !opened) return opened;
     if (fd.get() < 0) {
         existing.mode = NewFileMode();
         return {};
@@ -328,24 +328,24 @@ class TempFile {
 // write), the file is written in place as the platform's profile functions
 // write it: under our lock, flushed. Only a crash in the middle can tear it.
 // The space is reserved first, so a full disk fails before a byte changes.
-WriteResult WriteInPlace(const std::string& target, std::string_view bytes) {
+FileResult WriteInPlace(const std::string& target, std::string_view bytes) {
     Fd fd(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) return Failure(WriteError::Replace);
+    if (fd.get() < 0) return Failure(FileError::Replace);
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return Failure(WriteError::Replace);
-    if (!S_ISREG(st.st_mode)) return Failure(WriteError::NotRegular, 0);
+    if (::fstat(fd.get(), &st) != 0) return Failure(FileError::Replace);
+    if (!S_ISREG(st.st_mode)) return Failure(FileError::NotRegular, 0);
     const auto size = static_cast<off_t>(bytes.size());
     if (size > st.st_size) {
         const int reserved = ::posix_fallocate(fd.get(), 0, size);
         if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
-            return Failure(WriteError::Write, reserved);
+            return Failure(FileError::Write, reserved);
         }
     }
     if (::lseek(fd.get(), 0, SEEK_SET) != 0 || !WriteAll(fd.get(), bytes) ||
         ::ftruncate(fd.get(), size) != 0) {
-        return Failure(WriteError::Write);
+        return Failure(FileError::Write);
     }
-    if (::fsync(fd.get()) != 0 || !fd.Close()) return Failure(WriteError::NotDurable);
+    if (::fsync(fd.get()) != 0 || !fd.Close()) return Failure(FileError::NotDurable);
     return {};
 }
 
@@ -353,22 +353,22 @@ bool MayNotCreate(int error) {
     return error == EACCES || error == EPERM;
 }
 
-WriteResult Replace(const std::string& target, std::string_view bytes, const Existing& existing,
-                    bool locked) {
+FileResult Replace(const std::string& target, std::string_view bytes, const Existing& existing,
+                   bool locked) {
     if (existing.present && existing.links > 1) return WriteInPlace(target, bytes);
     TempFile temp(target, locked);
     if (!temp.Created()) {
         if (existing.present && MayNotCreate(errno)) return WriteInPlace(target, bytes);
-        return Failure(WriteError::Create);
+        return Failure(FileError::Create);
     }
-    if (!temp.Fill(bytes)) return Failure(WriteError::Write);
+    if (!temp.Fill(bytes)) return Failure(FileError::Write);
     if (!temp.TakeOver(existing, target)) {
         if (existing.present) return WriteInPlace(target, bytes);
-        return Failure(WriteError::Write);
+        return Failure(FileError::Write);
     }
-    if (!temp.Flush()) return Failure(WriteError::Write);
-    if (!temp.RenameOver(target)) return Failure(WriteError::Replace);
-    if (!SyncDirectory(DirectoryOf(target))) return Failure(WriteError::NotDurable);
+    if (!temp.Flush()) return Failure(FileError::Write);
+    if (!temp.RenameOver(target)) return Failure(FileError::Replace);
+    if (!SyncDirectory(DirectoryOf(target))) return Failure(FileError::NotDurable);
     return {};
 }
 
@@ -384,10 +384,10 @@ long long MonotonicNs() {
 // `held` tells whether the lock is ours (not on a file system without locks).
 // Our readers take it shared (LOCK_SH), so that they never read a file that
 // one of ours is writing in place.
-WriteResult LockFolder(const std::string& target, Fd& folder, bool& held, int mode = LOCK_EX) {
+FileResult LockFolder(const std::string& target, Fd& folder, bool& held, int mode = LOCK_EX) {
     held = false;
     folder.Reset(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0) return Failure(WriteError::Create);
+    if (folder.get() < 0) return Failure(FileError::Create);
     const long long start = MonotonicNs();
     const long long deadline = start + ProfileWaitLeft() * 1'000'000LL;
     long pauseNs = 200'000;
@@ -395,10 +395,10 @@ WriteResult LockFolder(const std::string& target, Fd& folder, bool& held, int mo
         // A file system without locks (some network shares): written as
         // before there were any, rather than not at all.
         if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return {};
-        if (errno != EWOULDBLOCK && errno != EINTR) return Failure(WriteError::Read);
+        if (errno != EWOULDBLOCK && errno != EINTR) return Failure(FileError::Read);
         if (MonotonicNs() >= deadline) {
             SpendProfileWait((MonotonicNs() - start) / 1'000'000);
-            return Failure(WriteError::Locked, EWOULDBLOCK);
+            return Failure(FileError::Locked, EWOULDBLOCK);
         }
         const timespec pause{0, pauseNs};
         ::nanosleep(&pause, nullptr);
@@ -411,7 +411,7 @@ WriteResult LockFolder(const std::string& target, Fd& folder, bool& held, int mo
 
 }  // namespace
 
-WriteResult ReadProfileFile(const std::string& path, std::string& bytes) {
+FileResult ReadProfileFile(const std::string& path, std::string& bytes) {
     bytes.clear();
     BeginProfileAccess();
     // Without the lock (a folder we may not open, a writer of ours that
@@ -422,22 +422,22 @@ WriteResult ReadProfileFile(const std::string& path, std::string& bytes) {
     if (ResolveLinks(target)) static_cast<void>(LockFolder(target, folder, held, LOCK_SH));
     Fd fd;
     struct stat st;
-    WriteResult result = OpenRegular(path, O_RDONLY, fd, st);
+    FileResult result = OpenRegular(path, O_RDONLY, fd, st);
     if (result && fd.get() >= 0) result = ReadAll(fd.get(), bytes);
     if (!result) bytes.clear();
     return result;
 }
 
-WriteResult EditProfileFile(const std::string& path,
-                            const std::function<std::string(std::string_view)>& edit) {
+FileResult EditProfileFile(const std::string& path,
+                           const std::function<std::string(std::string_view)>& edit) {
     BeginProfileAccess();
     std::string target = path;
-    if (!ResolveLinks(target)) return Failure(WriteError::Read);
+    if (!ResolveLinks(target)) return Failure(FileError::Read);
     Fd folder;
     bool held = false;
-    if (WriteResult locked = LockFolder(target, folder, held); !locked) return locked;
+    if (FileResult locked = LockFolder(target, folder, held); !locked) return locked;
     Existing existing;
-    if (WriteResult loaded = LoadExisting(target, existing); !loaded) return loaded;
+    if (FileResult loaded = LoadExisting(target, existing); !loaded) return loaded;
     std::string bytes = edit(existing.bytes);
     if (existing.present && bytes == existing.bytes) return {};
     // A file that the system would not let us open for writing (a read-only
@@ -446,15 +446,15 @@ WriteResult EditProfileFile(const std::string& path,
     // closing a file opened for writing tells whoever watches it that it was
     // written.
     if (existing.present && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-        return Failure(WriteError::Replace);
+        return Failure(FileError::Replace);
     }
-    if (WriteResult fits = CheckNewProfileSize(bytes); !fits) return fits;
+    if (FileResult fits = CheckNewProfileSize(bytes); !fits) return fits;
     return Replace(target, bytes, existing, held);
 }
 
-WriteResult WriteProfileString(const std::string& path, std::string_view section,
-                               std::string_view key, std::string_view value) {
-    if (!IsValidProfileKey(key)) return Failure(WriteError::InvalidKey, 0);
+FileResult WriteProfileString(const std::string& path, std::string_view section,
+                              std::string_view key, std::string_view value) {
+    if (!IsValidProfileKey(key)) return Failure(FileError::InvalidKey, 0);
     return EditProfileFile(
         path, [&](std::string_view file) { return ProfileWrite(file, section, key, value); });
 }

@@ -25,7 +25,7 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-WriteResult Failure(WriteError error, DWORD systemError = GetLastError()) {
+FileResult Failure(FileError error, DWORD systemError = GetLastError()) {
     return {error, static_cast<int>(systemError)};
 }
 
@@ -67,15 +67,15 @@ Handle OpenForReading(const std::wstring& path) {
 }
 
 // Never beyond kMaxProfileFileBytes: the file may grow while we read.
-WriteResult ReadAll(HANDLE file, std::string& out) {
+FileResult ReadAll(HANDLE file, std::string& out) {
     char buffer[65536];
     for (;;) {
         DWORD n = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) return Failure(WriteError::Read);
+        if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) return Failure(FileError::Read);
         if (n == 0) return {};
         out.append(buffer, n);
         if (static_cast<long long>(out.size()) > kMaxProfileFileBytes) {
-            return {WriteError::TooLarge, 0, static_cast<long long>(out.size())};
+            return {FileError::TooLarge, 0, static_cast<long long>(out.size())};
         }
     }
 }
@@ -142,25 +142,25 @@ HANDLE OpenForReadingWaiting(const std::wstring& path) {
 
 // Opens the file at `path` for reading when it is a regular file on disk;
 // `file` stays invalid, with success, when it is missing.
-WriteResult OpenRegular(const std::wstring& path, Handle& file) {
+FileResult OpenRegular(const std::wstring& path, Handle& file) {
     file.Reset(OpenForReadingWaiting(path));
     if (!file.valid()) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
         const DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            return Failure(WriteError::Read, kErrorDirectoryNotSupported);
+            return Failure(FileError::Read, kErrorDirectoryNotSupported);
         }
-        return Failure(WriteError::Read, error);
+        return Failure(FileError::Read, error);
     }
-    if (GetFileType(file.get()) != FILE_TYPE_DISK) return Failure(WriteError::NotRegular, 0);
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) return Failure(FileError::NotRegular, 0);
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file.get(), &info)) return Failure(WriteError::Read);
+    if (!GetFileInformationByHandle(file.get(), &info)) return Failure(FileError::Read);
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        return Failure(WriteError::Read, kErrorDirectoryNotSupported);
+        return Failure(FileError::Read, kErrorDirectoryNotSupported);
     }
     const long long size = (static_cast<long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    if (size > kMaxProfileFileBytes) return {WriteError::TooLarge, 0, size};
+    if (size > kMaxProfileFileBytes) return {FileError::TooLarge, 0, size};
     return {};
 }
 
@@ -195,13 +195,13 @@ struct Existing {
     std::string bytes;
 };
 
-WriteResult LoadExisting(const std::wstring& path, Existing& existing) {
+FileResult LoadExisting(const std::wstring& path, Existing& existing) {
     Handle file;
-    if (WriteResult opened = OpenRegular(path, file); !opened) return opened;
+    if (FileResult opened = OpenRegular(path, file); !opened) return opened;
     existing.target = path;
     if (!file.valid()) return {};
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file.get(), &info)) return Failure(WriteError::Read);
+    if (!GetFileInformationByHandle(file.get(), &info)) return Failure(FileError::Read);
     existing.present = true;
     existing.attributes = info.dwFileAttributes;
     existing.links = info.nNumberOfLinks;
@@ -361,43 +361,43 @@ bool CanBeReplaced(const std::wstring& target) {
 // may not set), the file is written in place as the platform's profile
 // functions write it: under our lock, flushed. Only a crash in the middle can
 // tear it. The file is grown first, so a full disk fails before a byte changes.
-WriteResult WriteInPlace(const std::wstring& target, std::string_view bytes) {
+FileResult WriteInPlace(const std::wstring& target, std::string_view bytes) {
     Handle file;
     for (;;) {
         file.Reset(CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.valid()) break;
         const DWORD error = GetLastError();
-        if (!IsTransient(error) || !PauseBeforeRetry()) return Failure(WriteError::Replace, error);
+        if (!IsTransient(error) || !PauseBeforeRetry()) return Failure(FileError::Replace, error);
     }
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.get(), &size)) return Failure(WriteError::Replace);
+    if (!GetFileSizeEx(file.get(), &size)) return Failure(FileError::Replace);
     LARGE_INTEGER wanted;
     wanted.QuadPart = static_cast<LONGLONG>(bytes.size());
     if (wanted.QuadPart > size.QuadPart &&
         (!SetFilePointerEx(file.get(), wanted, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get()))) {
-        return Failure(WriteError::Write);
+        return Failure(FileError::Write);
     }
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN) || !WriteAll(file.get(), bytes) ||
         !SetEndOfFile(file.get())) {
-        return Failure(WriteError::Write);
+        return Failure(FileError::Write);
     }
-    if (!FlushFileBuffers(file.get()) || !file.Close()) return Failure(WriteError::NotDurable);
+    if (!FlushFileBuffers(file.get()) || !file.Close()) return Failure(FileError::NotDurable);
     return {};
 }
 
-WriteResult ReplaceWithRetry(TempFile& temp, const std::wstring& target) {
+FileResult ReplaceWithRetry(TempFile& temp, const std::wstring& target) {
     for (;;) {
         if (temp.RenameOver(target)) return {};
         const DWORD error = GetLastError();
-        if (!IsTransient(error) || !PauseBeforeRetry()) return Failure(WriteError::Replace, error);
+        if (!IsTransient(error) || !PauseBeforeRetry()) return Failure(FileError::Replace, error);
     }
 }
 
-WriteResult Replace(const Existing& existing, std::string_view bytes) {
+FileResult Replace(const Existing& existing, std::string_view bytes) {
     if (existing.attributes & FILE_ATTRIBUTE_READONLY) {
-        return Failure(WriteError::Replace, ERROR_ACCESS_DENIED);
+        return Failure(FileError::Replace, ERROR_ACCESS_DENIED);
     }
     const std::wstring& target = existing.target;
     if (existing.present) {
@@ -415,11 +415,11 @@ WriteResult Replace(const Existing& existing, std::string_view bytes) {
     if (!temp.Created()) {
         const DWORD error = GetLastError();
         if (existing.present && error == ERROR_ACCESS_DENIED) return WriteInPlace(target, bytes);
-        return Failure(WriteError::Create, error);
+        return Failure(FileError::Create, error);
     }
-    if (!temp.Fill(bytes)) return Failure(WriteError::Write);
+    if (!temp.Fill(bytes)) return Failure(FileError::Write);
     if (!temp.TakeSecurity(security)) return WriteInPlace(target, bytes);
-    const WriteResult replaced = ReplaceWithRetry(temp, target);
+    const FileResult replaced = ReplaceWithRetry(temp, target);
     // A file we may write but not replace (a list of access that allows
     // writing, not deleting): the platform writes it, so do we.
     if (!replaced && existing.present && replaced.systemError == ERROR_ACCESS_DENIED) {
@@ -467,13 +467,13 @@ class WritersLock {
     WritersLock(const WritersLock&) = delete;
     WritersLock& operator=(const WritersLock&) = delete;
 
-    WriteResult Acquire() {
-        if (mutex_ == nullptr) return Failure(WriteError::Create);
+    FileResult Acquire() {
+        if (mutex_ == nullptr) return Failure(FileError::Create);
         const DWORD waited =
             WaitPainting(mutex_, static_cast<DWORD>(std::max(ProfileWaitLeft(), 0LL)));
         owned_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED_0;
         if (owned_) return {};
-        return Failure(WriteError::Locked, waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : GetLastError());
+        return Failure(FileError::Locked, waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : GetLastError());
     }
 
   private:
@@ -483,7 +483,7 @@ class WritersLock {
 
 }  // namespace
 
-WriteResult ReadProfileFile(const std::string& path, std::string& bytes) {
+FileResult ReadProfileFile(const std::string& path, std::string& bytes) {
     BeginProfileAccess();
     bytes.clear();
     const std::wstring wide = WideFromUtf8(path);
@@ -492,29 +492,29 @@ WriteResult ReadProfileFile(const std::string& path, std::string& bytes) {
     WritersLock lock(wide);
     static_cast<void>(lock.Acquire());
     Handle file;
-    WriteResult result = OpenRegular(wide, file);
+    FileResult result = OpenRegular(wide, file);
     if (result && file.valid()) result = ReadAll(file.get(), bytes);
     if (!result) bytes.clear();
     return result;
 }
 
-WriteResult EditProfileFile(const std::string& path,
-                            const std::function<std::string(std::string_view)>& edit) {
+FileResult EditProfileFile(const std::string& path,
+                           const std::function<std::string(std::string_view)>& edit) {
     BeginProfileAccess();
     const std::wstring wide = WideFromUtf8(path);
     WritersLock lock(wide);
-    if (WriteResult locked = lock.Acquire(); !locked) return locked;
+    if (FileResult locked = lock.Acquire(); !locked) return locked;
     Existing existing;
-    if (WriteResult loaded = LoadExisting(wide, existing); !loaded) return loaded;
+    if (FileResult loaded = LoadExisting(wide, existing); !loaded) return loaded;
     const std::string bytes = edit(existing.bytes);
     if (existing.present && bytes == existing.bytes) return {};
-    if (WriteResult fits = CheckNewProfileSize(bytes); !fits) return fits;
+    if (FileResult fits = CheckNewProfileSize(bytes); !fits) return fits;
     return Replace(existing, bytes);
 }
 
-WriteResult WriteProfileString(const std::string& path, std::string_view section,
-                               std::string_view key, std::string_view value) {
-    if (!IsValidProfileKey(key)) return Failure(WriteError::InvalidKey, 0);
+FileResult WriteProfileString(const std::string& path, std::string_view section,
+                              std::string_view key, std::string_view value) {
+    if (!IsValidProfileKey(key)) return Failure(FileError::InvalidKey, 0);
     return EditProfileFile(
         path, [&](std::string_view file) { return ProfileWrite(file, section, key, value); });
 }

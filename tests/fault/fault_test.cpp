@@ -140,7 +140,7 @@ struct FaultCase {
     // Sets up the fault around the file that holds kEarlierKeys. False: the
     // fault cannot be made on this machine.
     std::function<bool(Scene&)> make;
-    WriteError error;
+    FileError error;
     int systemError;
 };
 
@@ -177,7 +177,7 @@ TEST_P(FailedWriteTest, KeepsTheFileAndReportsWhy) {
     }
     WriteEarlierKeys();
     if (!c.make(scene)) GTEST_SKIP() << "cannot make this fault here";
-    const WriteResult result = WriteConfig("Address", kLongAddress);
+    const FileResult result = WriteConfig("Address", kLongAddress);
     scene.limit.reset();
     EXPECT_EQ(result.error, c.error);
     EXPECT_EQ(result.systemError, c.systemError);
@@ -189,8 +189,8 @@ TEST_P(FailedWriteTest, KeepsTheFileAndReportsWhy) {
 TEST(FailedWrite, DirectoryInPlaceOfTheFileIsReportedAndLeftAlone) {
     TempFolder folder;
     fs::create_directory("Quarnet.ini");
-    const WriteResult result = WriteConfig("StationName", "清远加油站"_gbk);
-    EXPECT_EQ(result.error, WriteError::Read);
+    const FileResult result = WriteConfig("StationName", "清远加油站"_gbk);
+    EXPECT_EQ(result.error, FileError::Read);
     EXPECT_EQ(result.systemError, EISDIR);
     EXPECT_TRUE(fs::is_directory("Quarnet.ini"));
     EXPECT_TRUE(fs::is_empty("Quarnet.ini"));
@@ -204,14 +204,14 @@ TEST(FailedWrite, DirectoryInPlaceOfTheFileIsReportedAndLeftAlone) {
 const FaultCase kFaultCases[] = {
     // A file on a read-only file system is refused before anything is made.
     {"ReadOnlyFolder", "size=64k", [](Scene& s) { return s.disk->MakeReadOnly(); },
-     WriteError::Replace, EROFS},
-    {"DiskFull", "size=64k", [](Scene&) { return FillUp(".filler"), true; }, WriteError::Write,
+     FileError::Replace, EROFS},
+    {"DiskFull", "size=64k", [](Scene&) { return FillUp(".filler"), true; }, FileError::Write,
      ENOSPC},
     {"NoInodeLeft", "size=64k,nr_inodes=32", [](Scene&) { return UseUpInodes(), true; },
-     WriteError::Create, ENOSPC},
+     FileError::Create, ENOSPC},
     {"FileSizeLimit", nullptr,
      [](Scene& s) { return s.limit = std::make_unique<FileSizeLimit>(256), true; },
-     WriteError::Write, EFBIG},
+     FileError::Write, EFBIG},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedWriteTest, ::testing::ValuesIn(kFaultCases),

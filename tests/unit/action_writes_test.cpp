@@ -16,7 +16,7 @@
 
 #include "app/QuarnetApp.h"
 #include "fields/ActionWrites.h"
-#include "fields/FieldRegistry.h"
+#include "fields/FieldDialog.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "settings/Config.h"
 #include "tests/unit/TempFolder.h"
@@ -239,8 +239,8 @@ TEST(ConfigBatchTest, AFailedReadSpoilsTheWritesOfItsAction) {
     std::filesystem::remove("Quarnet.ini");
     std::ofstream("Quarnet.ini", std::ios::binary) << "[Config]\r\nA=1\r\n";
     EXPECT_TRUE(WriteConfig("A", ""));  // collected
-    const WriteResult spoiled = ApplyConfigWrites();
-    EXPECT_EQ(spoiled.error, WriteError::Read);
+    const FileResult spoiled = ApplyConfigWrites();
+    EXPECT_EQ(spoiled.error, FileError::Read);
     EXPECT_EQ(spoiled.systemError, EISDIR);
     EXPECT_EQ(Slurp("Quarnet.ini"), "[Config]\r\nA=1\r\n");
 
@@ -252,7 +252,7 @@ TEST(ConfigBatchTest, AFailedReadSpoilsTheWritesOfItsAction) {
     std::filesystem::remove("Quarnet.ini");
     ASSERT_EQ(mkfifo("Quarnet.ini", 0644), 0);
     EXPECT_EQ(ReadProfileString(kSettingsFile, kSettingsSection, "A", 100), "");
-    EXPECT_EQ(ConfigReadFailure().error, WriteError::NotRegular);
+    EXPECT_EQ(ConfigReadFailure().error, FileError::NotRegular);
 }
 
 // Another writer that lands between an action's reads and its replacement:
@@ -321,9 +321,9 @@ TEST(WritersLockTest, AWriterThatCannotHaveTheLockFailsAndChangesNothing) {
     std::ofstream("Quarnet.ini", std::ios::binary) << "[Config]\r\nA=1\r\n";
     const int held = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
-    const WriteResult result = WriteConfig("A", "2");
+    const FileResult result = WriteConfig("A", "2");
     close(held);
-    EXPECT_EQ(result.error, WriteError::Locked);
+    EXPECT_EQ(result.error, FileError::Locked);
     EXPECT_EQ(ReadConfig("A"), "1");
     EXPECT_TRUE(WriteConfig("A", "2"));
 }

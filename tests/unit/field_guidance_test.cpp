@@ -14,7 +14,7 @@
 #include "app/QuarnetApp.h"
 #include "cli/FieldDictionary.h"
 #include "fields/ActionWrites.h"
-#include "fields/FieldRegistry.h"
+#include "fields/FieldDialog.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tests/unit/TempFolder.h"
 #include "text/TextCodec.h"

@@ -344,7 +344,7 @@ TEST(OpeningAudit, AnUnreadableFileIsToldWithTheReason) {
     ASSERT_EQ(mkfifo("Quarnet.ini", 0600), 0);
     const auto fifo_failure = SettingsReadFailure();
     ASSERT_TRUE(fifo_failure.has_value()) << "told without waiting for a writer";
-    EXPECT_EQ(fifo_failure->error, WriteError::NotRegular);
+    EXPECT_EQ(fifo_failure->error, FileError::NotRegular);
 }
 
 // A station whose stored values draw advice: listed by field with its label,

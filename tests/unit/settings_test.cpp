@@ -314,7 +314,7 @@ using Names = std::set<std::string>;
 
 TEST_F(SettingsFileTest, CreatesFileAndReadsBack) {
     const mode_t oldMask = ::umask(027);
-    const WriteResult result = WriteConfig("JYZJC", "加油站一号"_gbk);
+    const FileResult result = WriteConfig("JYZJC", "加油站一号"_gbk);
     ::umask(oldMask);
     ASSERT_TRUE(result) << result.systemError;
     EXPECT_EQ(Slurp("Quarnet.ini"), "[Config]\r\nJYZJC=加油站一号\r\n"_gbk);
@@ -346,8 +346,8 @@ TEST_F(SettingsFileTest, LongValuesCutOnCharacterBoundary) {
 }
 
 TEST_F(SettingsFileTest, InvalidKeyWritesNothing) {
-    const WriteResult result = WriteConfig("A=B", "1");
-    EXPECT_EQ(result.error, WriteError::InvalidKey);
+    const FileResult result = WriteConfig("A=B", "1");
+    EXPECT_EQ(result.error, FileError::InvalidKey);
     EXPECT_EQ(Entries(), Names{});
 }
 
@@ -383,8 +383,8 @@ TEST_F(SettingsFileTest, ChainOfLinksToMissingFileCreatesTheTarget) {
 
 TEST_F(SettingsFileTest, DirectoryInPlaceOfFileIsAReadError) {
     fs::create_directory("Quarnet.ini");
-    const WriteResult result = WriteConfig("A", "1");
-    EXPECT_EQ(result.error, WriteError::Read);
+    const FileResult result = WriteConfig("A", "1");
+    EXPECT_EQ(result.error, FileError::Read);
     EXPECT_EQ(result.systemError, EISDIR);
     EXPECT_EQ(ReadConfig("A"), "");
     EXPECT_EQ(Entries(), Names{"Quarnet.ini"});
@@ -392,8 +392,8 @@ TEST_F(SettingsFileTest, DirectoryInPlaceOfFileIsAReadError) {
 
 TEST_F(SettingsFileTest, LinkLoopIsAReadError) {
     fs::create_symlink("Quarnet.ini", "Quarnet.ini");
-    const WriteResult result = WriteConfig("A", "1");
-    EXPECT_EQ(result.error, WriteError::Read);
+    const FileResult result = WriteConfig("A", "1");
+    EXPECT_EQ(result.error, FileError::Read);
     EXPECT_EQ(result.systemError, ELOOP);
 }
 
@@ -423,7 +423,7 @@ TEST_F(SettingsFileTest, ReadOnlyFolderWritesAWritableFileInPlace) {
     ASSERT_EQ(::chmod("Quarnet.ini", 0666), 0);
     ASSERT_EQ(::chmod(".", 0555), 0);
     const ino_t inode = InodeOf("Quarnet.ini");
-    WriteResult written, created;
+    FileResult written, created;
     {
         Unprivileged user;
         if (!user.Ready()) GTEST_SKIP() << "cannot drop root privileges";
@@ -433,7 +433,7 @@ TEST_F(SettingsFileTest, ReadOnlyFolderWritesAWritableFileInPlace) {
     EXPECT_TRUE(written) << written.systemError;
     EXPECT_EQ(Slurp("Quarnet.ini"), "[Config]\r\nA=22\r\n");
     EXPECT_EQ(InodeOf("Quarnet.ini"), inode);
-    EXPECT_EQ(created.error, WriteError::Create);
+    EXPECT_EQ(created.error, FileError::Create);
     EXPECT_EQ(created.systemError, EACCES);
     EXPECT_EQ(Entries(), Names{"Quarnet.ini"});
 }
@@ -449,18 +449,18 @@ TEST_F(SettingsFileTest, FailedWriteKeepsOldFileAndLeavesNoTemporaryFile) {
     small.rlim_cur = 64;
     const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const WriteResult result = WriteConfig("A", Repeat("x", 500));
+    const FileResult result = WriteConfig("A", Repeat("x", 500));
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(result.error, WriteError::Write);
+    EXPECT_EQ(result.error, FileError::Write);
     EXPECT_EQ(result.systemError, EFBIG);
     EXPECT_EQ(Slurp("Quarnet.ini"), old);
     EXPECT_EQ(Entries(), Names{"Quarnet.ini"});
 }
 
 TEST_F(SettingsFileTest, MissingFolderIsACreateError) {
-    const WriteResult result = WriteProfileString("missing/Quarnet.ini", "Config", "A", "1");
-    EXPECT_EQ(result.error, WriteError::Create);
+    const FileResult result = WriteProfileString("missing/Quarnet.ini", "Config", "A", "1");
+    EXPECT_EQ(result.error, FileError::Create);
     EXPECT_EQ(result.systemError, ENOENT);
     EXPECT_EQ(Entries(), Names{});
 }

@@ -79,7 +79,7 @@ TEST_F(ProfileFileTest, WritesInPlaceBesideAHolderThatSharesWriting) {
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     const ULONGLONG start = GetTickCount64();
-    const WriteResult result = WriteProfileString(kFile, "Config", "A", "22");
+    const FileResult result = WriteProfileString(kFile, "Config", "A", "22");
     EXPECT_LT(GetTickCount64() - start, 1000u);
     char seen[64] = {};
     DWORD n = 0;
@@ -124,9 +124,9 @@ TEST_F(ProfileFileTest, LeavesAReadOnlyFileAloneAtOnce) {
     Store("Quarnet.ini", kOriginal);
     ASSERT_TRUE(SetFileAttributesW(L"Quarnet.ini", FILE_ATTRIBUTE_READONLY));
     const ULONGLONG start = GetTickCount64();
-    const WriteResult result = WriteProfileString(kFile, "Config", "A", "2");
+    const FileResult result = WriteProfileString(kFile, "Config", "A", "2");
     EXPECT_LT(GetTickCount64() - start, 1000u);
-    EXPECT_EQ(result.error, WriteError::Replace);
+    EXPECT_EQ(result.error, FileError::Replace);
     EXPECT_EQ(result.systemError, ERROR_ACCESS_DENIED);
     EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
     EXPECT_EQ(FilesIn(dir.path()), 1);
@@ -151,7 +151,7 @@ TEST_F(ProfileFileTest, WaitsForTheMonitoringSystemToLetGo) {
         Sleep(400);
         CloseHandle(monitor);
     });
-    const WriteResult result = WriteProfileString(kFile, "Config", "A", "2");
+    const FileResult result = WriteProfileString(kFile, "Config", "A", "2");
     release.join();
     EXPECT_TRUE(result) << result.systemError;
     EXPECT_EQ(ReadProfileString(kFile, "Config", "A", 1000), "2");
@@ -174,7 +174,7 @@ TEST_F(ProfileFileTest, AReadWaitsForAHeldFileAndAnActionWaitsOneAllowanceInAll)
         CloseHandle(held);
     });
     std::string bytes;
-    const WriteResult read = ReadProfileFile(kFile, bytes);
+    const FileResult read = ReadProfileFile(kFile, bytes);
     release.join();
     EXPECT_TRUE(read) << read.systemError;
     EXPECT_EQ(bytes, kOriginal);
@@ -185,11 +185,11 @@ TEST_F(ProfileFileTest, AReadWaitsForAHeldFileAndAnActionWaitsOneAllowanceInAll)
     {
         ProfileWaitScope action;
         for (int i = 0; i < 3; ++i) {
-            const WriteResult failed = ReadProfileFile(kFile, bytes);
-            EXPECT_EQ(failed.error, WriteError::Read);
+            const FileResult failed = ReadProfileFile(kFile, bytes);
+            EXPECT_EQ(failed.error, FileError::Read);
             EXPECT_EQ(failed.systemError, ERROR_SHARING_VIOLATION);
         }
-        EXPECT_EQ(WriteProfileString(kFile, "Config", "A", "2").error, WriteError::Read);
+        EXPECT_EQ(WriteProfileString(kFile, "Config", "A", "2").error, FileError::Read);
     }
     const ULONGLONG waited = GetTickCount64() - start;
     CloseHandle(held);
@@ -214,12 +214,12 @@ TEST_F(ProfileFileTest, GivesUpOnAFileHeldOpenAndKeepsItsContent) {
     HANDLE monitor = OpenAsMonitor();
     ASSERT_NE(monitor, INVALID_HANDLE_VALUE);
     const ULONGLONG start = GetTickCount64();
-    const WriteResult result = WriteProfileString(kFile, "Config", "A", "2");
+    const FileResult result = WriteProfileString(kFile, "Config", "A", "2");
     const ULONGLONG waited = GetTickCount64() - start;
     CloseHandle(monitor);
     EXPECT_GE(waited, 1500u);
     EXPECT_LT(waited, 5000u);
-    EXPECT_EQ(result.error, WriteError::Replace);
+    EXPECT_EQ(result.error, FileError::Replace);
     EXPECT_NE(result.systemError, 0);
     EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
     EXPECT_EQ(FilesIn(dir.path()), 1);
@@ -227,15 +227,15 @@ TEST_F(ProfileFileTest, GivesUpOnAFileHeldOpenAndKeepsItsContent) {
 
 TEST_F(ProfileFileTest, ReportsAFolderInTheFilesPlace) {
     fs::create_directory("Quarnet.ini");
-    const WriteResult result = WriteProfileString(kFile, "Config", "A", "1");
-    EXPECT_EQ(result.error, WriteError::Read);
+    const FileResult result = WriteProfileString(kFile, "Config", "A", "1");
+    EXPECT_EQ(result.error, FileError::Read);
     EXPECT_EQ(result.systemError, static_cast<int>(kErrorDirectoryNotSupported));
     EXPECT_EQ(ReadProfileString(kFile, "Config", "A", 1000), "");
 }
 
 TEST_F(ProfileFileTest, ReportsAMissingFolderAsCreateFailure) {
-    const WriteResult result = WriteProfileString("./missing/Quarnet.ini", "Config", "A", "1");
-    EXPECT_EQ(result.error, WriteError::Create);
+    const FileResult result = WriteProfileString("./missing/Quarnet.ini", "Config", "A", "1");
+    EXPECT_EQ(result.error, FileError::Create);
     EXPECT_FALSE(fs::exists("missing"));
 }
 
@@ -253,17 +253,17 @@ TEST_F(ProfileFileTest, AWriterGivesUpWhileAnotherHoldsTheLock) {
         }));
     });
     inside.get_future().wait();
-    const WriteResult result = WriteProfileString(".\\QUARNET.INI", "Config", "A", "2");
+    const FileResult result = WriteProfileString(".\\QUARNET.INI", "Config", "A", "2");
     release.set_value();
     holder.join();
-    EXPECT_EQ(result.error, WriteError::Locked);
+    EXPECT_EQ(result.error, FileError::Locked);
     EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
     EXPECT_TRUE(WriteProfileString(kFile, "Config", "A", "2"));
 }
 
 TEST_F(ProfileFileTest, RefusesAnInvalidKeyWithoutTouchingTheFile) {
-    const WriteResult result = WriteProfileString(kFile, "Config", "A=B", "1");
-    EXPECT_EQ(result.error, WriteError::InvalidKey);
+    const FileResult result = WriteProfileString(kFile, "Config", "A=B", "1");
+    EXPECT_EQ(result.error, FileError::InvalidKey);
     EXPECT_FALSE(fs::exists("Quarnet.ini"));
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fields/FieldRegistry.h"
+#include "fields/FieldDialog.h"
 #include "platform/win32/Win32.h"
 #include "settings/Win32Errors.h"
 #include "text/GbkLiteral.h"
@@ -13,31 +13,31 @@ namespace quarnet {
 namespace {
 
 struct ReasonCase {
-    WriteError error;
+    FileError error;
     DWORD code;
     const char* reason;
 };
 
 TEST(WriteFailureTest, NamesTheCauseOfEachWindowsError) {
     const ReasonCase cases[] = {
-        {WriteError::Create, ERROR_ACCESS_DENIED, "没有写入该文件夹或文件的权限"_gbk},
-        {WriteError::Replace, ERROR_WRITE_PROTECT, "没有写入该文件夹或文件的权限"_gbk},
-        {WriteError::Write, ERROR_DISK_FULL, "磁盘空间不足"_gbk},
-        {WriteError::Write, ERROR_HANDLE_DISK_FULL, "磁盘空间不足"_gbk},
-        {WriteError::Read, kErrorDirectoryNotSupported, "Quarnet.ini是一个文件夹"_gbk},
-        {WriteError::Replace, ERROR_SHARING_VIOLATION, "文件正被其他程序占用"_gbk},
-        {WriteError::Replace, ERROR_UNABLE_TO_REMOVE_REPLACED, "文件正被其他程序占用"_gbk},
-        {WriteError::Replace, ERROR_LOCK_VIOLATION, "文件正被其他程序占用"_gbk},
-        {WriteError::InvalidKey, 0, "键名无效"_gbk},
+        {FileError::Create, ERROR_ACCESS_DENIED, "没有写入该文件夹或文件的权限"_gbk},
+        {FileError::Replace, ERROR_WRITE_PROTECT, "没有写入该文件夹或文件的权限"_gbk},
+        {FileError::Write, ERROR_DISK_FULL, "磁盘空间不足"_gbk},
+        {FileError::Write, ERROR_HANDLE_DISK_FULL, "磁盘空间不足"_gbk},
+        {FileError::Read, kErrorDirectoryNotSupported, "Quarnet.ini是一个文件夹"_gbk},
+        {FileError::Replace, ERROR_SHARING_VIOLATION, "文件正被其他程序占用"_gbk},
+        {FileError::Replace, ERROR_UNABLE_TO_REMOVE_REPLACED, "文件正被其他程序占用"_gbk},
+        {FileError::Replace, ERROR_LOCK_VIOLATION, "文件正被其他程序占用"_gbk},
+        {FileError::InvalidKey, 0, "键名无效"_gbk},
     };
     for (const ReasonCase& c : cases) {
-        const WriteResult result{c.error, static_cast<int>(c.code)};
+        const FileResult result{c.error, static_cast<int>(c.code)};
         EXPECT_EQ(DescribeWriteFailure(result),
                   "设置未能保存到Quarnet.ini（"_gbk + c.reason + "），文件保持原有内容。"_gbk)
             << c.code;
     }
     // Any other cause is named by its number and the system's own words.
-    const std::string other = DescribeWriteFailure({WriteError::Create, ERROR_BAD_NETPATH});
+    const std::string other = DescribeWriteFailure({FileError::Create, ERROR_BAD_NETPATH});
     const std::string prefix = "设置未能保存到Quarnet.ini（系统错误 53："_gbk;
     EXPECT_EQ(other.substr(0, prefix.size()), prefix);
     EXPECT_GT(other.size(), prefix.size() + "），文件保持原有内容。"_gbk.str().size());
@@ -46,9 +46,9 @@ TEST(WriteFailureTest, NamesTheCauseOfEachWindowsError) {
 // A read that failed says that nothing was changed; a permission it lacked is
 // one to read, not to write.
 TEST(WriteFailureTest, TellsAFailedReadInItsOwnSentence) {
-    EXPECT_EQ(DescribeReadFailure({WriteError::Read, static_cast<int>(ERROR_SHARING_VIOLATION)}),
+    EXPECT_EQ(DescribeReadFailure({FileError::Read, static_cast<int>(ERROR_SHARING_VIOLATION)}),
               "设置未能从Quarnet.ini读取（文件正被其他程序占用），未作任何更改。"_gbk);
-    EXPECT_EQ(DescribeReadFailure({WriteError::Read, static_cast<int>(ERROR_ACCESS_DENIED)}),
+    EXPECT_EQ(DescribeReadFailure({FileError::Read, static_cast<int>(ERROR_ACCESS_DENIED)}),
               "设置未能从Quarnet.ini读取（没有读取该文件的权限），未作任何更改。"_gbk);
 }
 

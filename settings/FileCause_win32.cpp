@@ -6,24 +6,24 @@
 
 namespace quarnet {
 
-WriteCause SystemCause(int systemError) {
+FileCause SystemCause(int systemError) {
     switch (static_cast<DWORD>(systemError)) {
         case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT:
         case ERROR_NETWORK_ACCESS_DENIED:
-            return WriteCause::NoPermission;
+            return FileCause::NoPermission;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
         case kErrorDiskQuotaExceeded:
-            return WriteCause::DiskFull;
+            return FileCause::DiskFull;
         case kErrorDirectoryNotSupported:
-            return WriteCause::IsFolder;
+            return FileCause::IsFolder;
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
         case ERROR_UNABLE_TO_REMOVE_REPLACED:
-            return WriteCause::InUse;
+            return FileCause::InUse;
         default:
-            return WriteCause::Other;
+            return FileCause::Other;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "fields/FieldRegistry.h"
+#include "fields/FieldDialog.h"
 
 #include <algorithm>
 #include <regex>
@@ -24,20 +24,20 @@ std::string CFieldDialog::FieldHint(const FieldRow& row) const {
     return FormWords(row.form, control != nullptr ? KindOf(*control) : FieldKind::Text);
 }
 
-void CFieldDialog::ReportWrite(const WriteResult& result) {
+void CFieldDialog::ReportWrite(const FileResult& result) {
     const bool newFailure = !result && !writeFailing_;
     NoteWrite(result);
     if (newFailure) MessageBox(DescribeWriteFailure(result));
 }
 
-void CFieldDialog::NoteWrite(const WriteResult& result) {
+void CFieldDialog::NoteWrite(const FileResult& result) {
     const bool failing = !result;
     if (failing != writeFailing_) MarkNotSaved(failing);
     writeFailing_ = failing;
 }
 
 // Marked before the box shows, as the box settles the action again.
-void CFieldDialog::ReportRead(const WriteResult& failure) {
+void CFieldDialog::ReportRead(const FileResult& failure) {
     if (std::exchange(writeFailing_, true)) return;
     MessageBox(DescribeReadFailure(failure));
 }
@@ -86,7 +86,7 @@ bool MatchesPattern(const std::string& text, const std::string& pattern) {
 }
 
 void WriteField(CFieldDialog& dialog, std::string key, std::string value) {
-    const WriteResult result = WriteConfig(std::move(key), std::move(value));
+    const FileResult result = WriteConfig(std::move(key), std::move(value));
     // A collected write is reported when its batch is applied (ActionWrites).
     if (!result || !CollectingConfigWrites()) dialog.ReportWrite(result);
 }

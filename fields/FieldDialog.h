@@ -70,14 +70,14 @@ class CFieldDialog : public CDialogEx {
 
     // Tells the operator about a failed settings write, once per run of
     // failures: the next failure is reported only after a write succeeded.
-    void ReportWrite(const WriteResult& result);
+    void ReportWrite(const FileResult& result);
     // Tells the operator that the settings file could not be read, so that
     // the action changed nothing; one run of failures with ReportWrite.
-    void ReportRead(const WriteResult& failure);
+    void ReportRead(const FileResult& failure);
     // Records a write whose failure the caller has told the operator itself.
     // The dialog's title is marked as not saved from the first failure of a
     // run to the next write that succeeds.
-    void NoteWrite(const WriteResult& result);
+    void NoteWrite(const FileResult& result);
 
   protected:
     void Opened() override;

@@ -6,34 +6,34 @@
 
 namespace quarnet {
 
-WriteCause SystemCause(int systemError) {
+FileCause SystemCause(int systemError) {
     switch (systemError) {
         case EACCES:
         case EPERM:
         case EROFS:
-            return WriteCause::NoPermission;
+            return FileCause::NoPermission;
         case ENOSPC:
         case EDQUOT:
-            return WriteCause::DiskFull;
+            return FileCause::DiskFull;
         case EISDIR:
-            return WriteCause::IsFolder;
+            return FileCause::IsFolder;
         case EBUSY:
         case ETXTBSY:
-            return WriteCause::InUse;
+            return FileCause::InUse;
         case ELOOP:
-            return WriteCause::LinkLoop;
+            return FileCause::LinkLoop;
         case ENOTDIR:
         case ENOENT:
-            return WriteCause::NoFolder;
+            return FileCause::NoFolder;
         case ENAMETOOLONG:
-            return WriteCause::PathTooLong;
+            return FileCause::PathTooLong;
         case EIO:
-            return WriteCause::DiskError;
+            return FileCause::DiskError;
         case EMFILE:
         case ENFILE:
-            return WriteCause::TooManyFiles;
+            return FileCause::TooManyFiles;
         default:
-            return WriteCause::Other;
+            return FileCause::Other;
     }
 }
 
