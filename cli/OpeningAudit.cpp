@@ -42,10 +42,6 @@ void ReadFields(HeadlessWindow& window, OpeningAudit& audit,
         const ControlDef* control = FindControl(window.Resource(), id);
         return control ? GbkToUtf8(FieldName(window.Resource(), *control)) : std::string();
     };
-    std::vector<int> empty;
-    for (const auto& [id, mayBeEmpty] : dialog->m_fieldMap) {
-        if (mayBeEmpty == 0 && GetItemString(*dialog, id).empty()) empty.push_back(id);
-    }
     std::map<int, FieldFacts> byId;
     for (const auto& [id, mayBeEmpty] : dialog->m_fieldMap) {
         const ControlDef* control = FindControl(window.Resource(), id);
@@ -53,7 +49,7 @@ void ReadFields(HeadlessWindow& window, OpeningAudit& audit,
         const FieldRow* row = FindField(dialog->FieldTable(), id);
         byId[id] = {{label(id), row ? row->key : ""}, IsMasked(*control)};
     }
-    for (int id : empty) audit.emptyFields.push_back(byId[id].field);
+    for (int id : EmptyMandatoryFields(*dialog)) audit.emptyFields.push_back(byId[id].field);
     for (const auto& [id, facts] : byId) byKey.emplace(facts.field.key, facts);
     for (const FieldAdvice& shown : dialog->ShownAdvice()) {
         audit.advice.push_back({{label(shown.id), shown.key},
@@ -112,9 +108,9 @@ OpeningAudit AuditOpening(const ReplayRegion& region) {
     return audit;
 }
 
-std::optional<WriteResult> SettingsReadFailure() {
+std::optional<FileResult> SettingsReadFailure() {
     std::string bytes;
-    if (const WriteResult read = ReadProfileFile(kSettingsFile, bytes); !read) return read;
+    if (const FileResult read = ReadProfileFile(kSettingsFile, bytes); !read) return read;
     return std::nullopt;
 }
 

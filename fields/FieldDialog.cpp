@@ -81,6 +81,14 @@ void BindField(CFieldDialog& dialog, int id, std::string text, int flag) {
     dialog.m_fieldMap[id] = flag;
 }
 
+std::vector<int> EmptyMandatoryFields(CFieldDialog& dialog) {
+    std::vector<int> empty;
+    for (const auto& [id, mayBeEmpty] : dialog.m_fieldMap) {
+        if (mayBeEmpty == 0 && GetItemString(dialog, id).empty()) empty.push_back(id);
+    }
+    return empty;
+}
+
 bool MatchesPattern(const std::string& text, const std::string& pattern) {
     return std::regex_match(text, std::regex(pattern, std::regex::ECMAScript));
 }

@@ -98,6 +98,10 @@ std::string GetItemString(CDialogEx& dialog, int id);
 // map, overwriting an earlier entry.
 void BindField(CFieldDialog& dialog, int id, std::string text, int flag);
 
+// The mandatory fields of the field map whose text is empty, by ascending ID:
+// what the upload trigger refuses for, and marks, in that order.
+std::vector<int> EmptyMandatoryFields(CFieldDialog& dialog);
+
 // Whether the whole text matches the ECMAScript regular expression.
 bool MatchesPattern(const std::string& text, const std::string& pattern);
 

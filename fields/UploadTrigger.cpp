@@ -11,18 +11,6 @@ const GbkLiteral kTriggerSucceededMessage =
     "触发上传成功。如果Quarnet.ini不在C:\\VR目录下则放到该目录，"_gbk
     "配置好远程传输后重启油气回收在线监控系统即可上传"_gbk;
 
-namespace {
-
-std::vector<int> EmptyMandatoryFields(CFieldDialog& dialog) {
-    std::vector<int> empty;
-    for (const auto& [id, mayBeEmpty] : dialog.m_fieldMap) {
-        if (mayBeEmpty == 0 && GetItemString(dialog, id).empty()) empty.push_back(id);
-    }
-    return empty;
-}
-
-}  // namespace
-
 void TriggerUpload(CFieldDialog& dialog, const char* refusal) {
     if (const std::vector<int> empty = EmptyMandatoryFields(dialog); !empty.empty()) {
         dialog.MessageBox(refusal);
@@ -35,7 +23,7 @@ void TriggerUpload(CFieldDialog& dialog, const char* refusal) {
     }
     // Applied before the message is chosen: success is never shown for a
     // write that failed.
-    WriteResult written = WriteConfig("TriggerUploadFlag", "1");
+    FileResult written = WriteConfig("TriggerUploadFlag", "1");
     if (written) written = ApplyConfigWrites();
     dialog.NoteWrite(written);
     if (written) {
