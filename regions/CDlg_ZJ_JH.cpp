@@ -11,7 +11,7 @@
 #include "platform/Calendar.h"
 #include "res/Resource.h"
 #include "settings/Config.h"
-#include "settings/Profile.h"
+#include "settings/ProfileFile.h"
 
 namespace quarnet {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/Profile.h"
+#include "settings/ProfileFile.h"
 
 namespace quarnet {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "settings/Profile.h"
+#include "settings/ProfileFile.h"
 
 namespace quarnet {
 namespace {
@@ -450,13 +450,6 @@ FileResult EditProfileFile(const std::string& path,
     }
     if (FileResult fits = CheckNewProfileSize(bytes); !fits) return fits;
     return Replace(target, bytes, existing, held);
-}
-
-FileResult WriteProfileString(const std::string& path, std::string_view section,
-                              std::string_view key, std::string_view value) {
-    if (!IsValidProfileKey(key)) return Failure(FileError::InvalidKey, 0);
-    return EditProfileFile(
-        path, [&](std::string_view file) { return ProfileWrite(file, section, key, value); });
 }
 
 }  // namespace quarnet

@@ -6,13 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "settings/Profile.h"
+#include "settings/ProfileFile.h"
 #include "settings/Win32Errors.h"
 #include "text/WideText.h"
-
-// <windows.h> would rename the store's own WriteProfileString to its A or W
-// form; this file calls the system's W functions by name.
-#undef WriteProfileString
 
 namespace quarnet {
 namespace {
@@ -510,13 +506,6 @@ FileResult EditProfileFile(const std::string& path,
     if (existing.present && bytes == existing.bytes) return {};
     if (FileResult fits = CheckNewProfileSize(bytes); !fits) return fits;
     return Replace(existing, bytes);
-}
-
-FileResult WriteProfileString(const std::string& path, std::string_view section,
-                              std::string_view key, std::string_view value) {
-    if (!IsValidProfileKey(key)) return Failure(FileError::InvalidKey, 0);
-    return EditProfileFile(
-        path, [&](std::string_view file) { return ProfileWrite(file, section, key, value); });
 }
 
 }  // namespace quarnet

@@ -14,7 +14,7 @@
 
 #include "platform/win32/Win32.h"
 #include "platform/win32/tests/TempDir.h"
-#include "settings/Profile.h"
+#include "settings/ProfileFile.h"
 #include "settings/Win32Errors.h"
 
 namespace quarnet {
