@@ -4,7 +4,6 @@
 #include <iterator>
 #include <utility>
 
-#include "fields/ActionWrites.h"
 #include "regions/CDlgGDQY.h"
 #include "regions/CDlg_FS_SD.h"
 #include "regions/CDlg_HB_ZJK.h"
@@ -17,10 +16,12 @@
 namespace quarnet {
 namespace {
 
-// Constructed on the stack and run modally, owned by the main dialog.
+// Constructed on the stack and run modally, owned by the main dialog, whose
+// owner of writes it shares.
 template <class RegionDialog>
-int RunRegionDialog() {
+int RunRegionDialog(CDialogEx& mainDialog) {
     RegionDialog dlg;
+    if (ActionWrites* writes = static_cast<CQuarnetDlg&>(mainDialog).Writes()) writes->Attach(dlg);
     return dlg.DoModal();
 }
 
@@ -42,8 +43,8 @@ constexpr ReplayRegion kRegions[] = {
 };
 
 template <std::size_t I>
-void OnBnClickedRegion(CDialogEx&) {
-    kRegions[I].run();
+void OnBnClickedRegion(CDialogEx& mainDialog) {
+    kRegions[I].run(mainDialog);
 }
 
 template <std::size_t... I>
@@ -77,11 +78,13 @@ const ReplayRegion* FindRegion(std::string_view name) {
     return nullptr;
 }
 
-int PlayedReplayStatus() {
-    return SettingsAccessFailed() ? 1 : 0;
+int CQuarnetApp::PlayedReplayStatus() const {
+    return writes_ != nullptr && writes_->AccessFailed() ? 1 : 0;
 }
 
-CQuarnetDlg::CQuarnetDlg() : CDialogEx(kDialog102) {}
+CQuarnetDlg::CQuarnetDlg(ActionWrites* writes) : CDialogEx(kDialog102), writes_(writes) {
+    if (writes_ != nullptr) SetActions(&writes_->DialogActions());
+}
 
 std::string SettingsFileLine(const std::string& absolutePathUtf8, bool readByMonitoringSystem) {
     std::string line = "设置文件："_gbk;
@@ -109,12 +112,13 @@ std::span<const EventEntry> CQuarnetDlg::GetMessageMap() const {
 
 bool CQuarnetApp::InitInstance() {
     CWinApp::InitInstance();
-    ActionWrites writes;
+    if (writes_ == nullptr) writes_ = &own_.emplace();
     SetRegistryKey("Local AppWizard-Generated Applications");
-    CQuarnetDlg dlg;
+    CQuarnetDlg dlg(writes_);
     m_pMainWnd = &dlg;
     dlg.DoModal();
     m_pMainWnd = nullptr;
+    writes_->Finish();
     return false;
 }
 

@@ -2,9 +2,11 @@
 // a region.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 
+#include "fields/ActionWrites.h"
 #include "platform/App.h"
 #include "platform/Dialog.h"
 #include "platform/Replay.h"
@@ -13,20 +15,40 @@ namespace quarnet {
 
 class CQuarnetDlg : public CDialogEx {
   public:
-    CQuarnetDlg();
+    // Its actions, and those of the region dialogs it runs, are `writes`'
+    // (none: each write is made at once).
+    explicit CQuarnetDlg(ActionWrites* writes = nullptr);
     // Names the settings file under the buttons: the tool started from
     // another folder edits a file that the monitoring system never reads.
     bool OnInitDialog() override;
     // One click handler per region button, from Regions(): each runs that
     // region's dialog modally.
     std::span<const EventEntry> GetMessageMap() const override;
+    ActionWrites* Writes() const { return writes_; }
+
+  private:
+    ActionWrites* writes_;
 };
 
 class CQuarnetApp : public CWinApp {
   public:
-    // Runs the main dialog modally as the main window; returns false so the
-    // process ends when it closes.
+    CQuarnetApp() = default;
+    // Runs with `writes` (a dry run's, say) instead of an owner of its own.
+    explicit CQuarnetApp(ActionWrites& writes) : writes_(&writes) {}
+
+    // Makes the owner of the settings writes (unless one was given), runs the
+    // main dialog modally as the main window with it, and applies what is
+    // left; returns false so the process ends when it closes.
     bool InitInstance() override;
+
+    // The exit status of a replay that was played to its end: 1 when a read
+    // or write of the settings file failed during it, so that an unattended
+    // entry knows that not everything was saved; 0 otherwise.
+    int PlayedReplayStatus() const;
+
+  private:
+    std::optional<ActionWrites> own_;
+    ActionWrites* writes_ = nullptr;
 };
 
 // The regions the main dialog offers, in the order a replay's `open` lists
@@ -34,11 +56,6 @@ class CQuarnetApp : public CWinApp {
 std::span<const ReplayRegion> Regions();
 // The region of that name, or nullptr.
 const ReplayRegion* FindRegion(std::string_view name);
-
-// The exit status of a replay that was played to its end: 1 when a read or
-// write of the settings file failed during it, so that an unattended entry
-// knows that not everything was saved; 0 otherwise.
-int PlayedReplayStatus();
 
 // Main dialog buttons.
 inline constexpr int IDC_FOSHAN = 1019;

@@ -285,7 +285,9 @@ void OpenAgainstFloorBench(benchmark::State& state) {
     for (auto _ : state) {
         if (missing) ::unlink("Quarnet.ini");
         const double start = Seconds();
-        Dialog().DoModal();
+        Dialog dialog;
+        if (perAction) perAction->Attach(dialog);
+        dialog.DoModal();
         const double middle = Seconds();
         if (bytes.empty()) bytes = Slurp("Quarnet.ini");
         const bool floored = FloorWrite("Floor.ini", bytes, true);

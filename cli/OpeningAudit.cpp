@@ -82,8 +82,7 @@ AuditChange Described(const ConfigChange& change, const std::map<std::string, Fi
 OpeningAudit AuditOpening(const ReplayRegion& region) {
     OpeningAudit audit{std::string(region.name), {}, {}, {}, {}};
     std::map<std::string, FieldFacts> byKey;
-    ConfigBatch batch(ConfigBatch::Mode::DryRun);
-    ConfigBatchScope collecting(batch);
+    ActionWrites dryRun(ConfigBatch::Mode::DryRun);
     std::ostringstream shown;
     Transcript transcript(shown);
     HeadlessBackend backend(transcript);
@@ -99,10 +98,10 @@ OpeningAudit AuditOpening(const ReplayRegion& region) {
     });
     {
         BackendScope running(backend);
-        CQuarnetApp app;
+        CQuarnetApp app(dryRun);
         app.InitInstance();
     }
-    for (const ConfigChange& change : batch.Changes()) {
+    for (const ConfigChange& change : dryRun.Batch().Changes()) {
         audit.changes.push_back(Described(change, byKey));
     }
     return audit;

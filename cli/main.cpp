@@ -110,16 +110,16 @@ void PrintHelp() {
 
 int Replay(const std::vector<std::string>& args) {
     const std::string& file = args[0];
+    CQuarnetApp app;
     try {
         ReplayScript script = ReplayScript::Load(file, Regions());
         Transcript transcript(std::cout);
-        CQuarnetApp app;
         PlayHeadless(script, transcript, [&] { app.InitInstance(); });
     } catch (const ReplayError& e) {
         ReportReplayError(std::cerr, file, e);
         return kUsage;
     }
-    return PlayedReplayStatus();
+    return app.PlayedReplayStatus();
 }
 
 // The keys that can be stored are the only ones worth asking for: any other
@@ -150,7 +150,7 @@ std::string FileReason(const FileResult& result) {
 int Get(const std::vector<std::string>& args) {
     if (!CheckKey(args[0])) return kFailure;
     std::string value;
-    if (const FileResult read = ReadConfig(args[0], value); !read) {
+    if (const FileResult read = ReadConfigFile(args[0], value); !read) {
         std::cerr << "quarnet-cli: cannot read ./Quarnet.ini: " << FileReason(read) << '\n';
         return kFailure;
     }

@@ -4,10 +4,28 @@
 #include <regex>
 #include <utility>
 
+#include "fields/ActionWrites.h"
 #include "platform/Calendar.h"
 #include "settings/Config.h"
 
 namespace quarnet {
+
+CFieldDialog::~CFieldDialog() {
+    if (writes_ != nullptr) writes_->Release(*this);
+}
+
+std::string CFieldDialog::ReadSetting(const std::string& key) {
+    return writes_ != nullptr ? writes_->Read(key) : ReadConfig(key);
+}
+
+FileResult CFieldDialog::WriteSetting(std::string key, std::string value) {
+    if (writes_ != nullptr) return writes_->Write(std::move(key), std::move(value));
+    return WriteConfig(std::move(key), std::move(value));
+}
+
+FileResult CFieldDialog::ApplySettings() {
+    return writes_ != nullptr ? writes_->Apply() : FileResult{};
+}
 
 bool CFieldDialog::OnInitDialog() {
     for (const FieldRow& row : FieldTable()) SetFieldHint(row.id, FieldHint(row));
@@ -94,9 +112,9 @@ bool MatchesPattern(const std::string& text, const std::string& pattern) {
 }
 
 void WriteField(CFieldDialog& dialog, std::string key, std::string value) {
-    const FileResult result = WriteConfig(std::move(key), std::move(value));
+    const FileResult result = dialog.WriteSetting(std::move(key), std::move(value));
     // A collected write is reported when its batch is applied (ActionWrites).
-    if (!result || !CollectingConfigWrites()) dialog.ReportWrite(result);
+    if (!result || !dialog.CollectsWrites()) dialog.ReportWrite(result);
 }
 
 }  // namespace quarnet

@@ -16,6 +16,8 @@
 
 namespace quarnet {
 
+class ActionWrites;
+
 // Control ID to may-be-empty flag (0: mandatory), ascending by ID.
 using FieldMap = std::map<std::int32_t, std::int32_t>;
 
@@ -40,8 +42,20 @@ struct FieldRow {
 class CFieldDialog : public CDialogEx {
   public:
     using CDialogEx::CDialogEx;
+    ~CFieldDialog() override;
 
     FieldMap m_fieldMap;
+
+    // The settings as the dialog's actions see them: through the owner of
+    // their writes (ActionWrites::Attach), collected per action; without one,
+    // the file as it is, each write made at once (ReadConfig, WriteConfig).
+    std::string ReadSetting(const std::string& key);
+    FileResult WriteSetting(std::string key, std::string value);
+    // Applies what the action has collected so far; success at once when
+    // nothing is collected.
+    FileResult ApplySettings();
+    // Whether a write is collected, to be reported when it is applied.
+    bool CollectsWrites() const { return writes_ != nullptr; }
 
     // Gives every field of FieldTable() its format hint, FieldHint(row).
     // Regional dialogs call it first, so the hints show while the stored
@@ -84,8 +98,11 @@ class CFieldDialog : public CDialogEx {
     void Notified(Notify code, int id) override;
 
   private:
+    friend class ActionWrites;
+
     void RefreshAdvice(bool markNew);
 
+    ActionWrites* writes_ = nullptr;
     bool writeFailing_ = false;
     std::vector<FieldAdvice> shownAdvice_;
 };
@@ -105,7 +122,7 @@ std::vector<int> EmptyMandatoryFields(CFieldDialog& dialog);
 // Whether the whole text matches the ECMAScript regular expression.
 bool MatchesPattern(const std::string& text, const std::string& pattern);
 
-// WriteConfig, with a failure reported to the operator (see ReportWrite);
+// WriteSetting, with a failure reported to the operator (see ReportWrite);
 // while writes are collected, when their batch is applied.
 void WriteField(CFieldDialog& dialog, std::string key, std::string value);
 

@@ -4,7 +4,7 @@ namespace quarnet {
 
 void LoadFields(CFieldDialog& dialog, std::span<const FieldRow> rows) {
     for (const FieldRow& row : rows) {
-        BindField(dialog, row.id, ReadConfig(row.key), row.mandatory ? 0 : 1);
+        BindField(dialog, row.id, dialog.ReadSetting(row.key), row.mandatory ? 0 : 1);
     }
 }
 

@@ -62,7 +62,7 @@ constexpr auto FieldEvents() {
     return events;
 }
 
-// For each row in order: BindField(id, ReadConfig(key), 0 when mandatory),
+// For each row in order: BindField(id, ReadSetting(key), 0 when mandatory),
 // which runs the control's edit-change handler on the stored value, so that
 // the value is checked and written back (a missing key as empty) before the
 // next loads.

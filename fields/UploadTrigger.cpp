@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "settings/Config.h"
-
 namespace quarnet {
 
 const GbkLiteral kTriggerRefusedMessage = "请将所有不可空的字段填好再触发上传"_gbk;
@@ -23,8 +21,8 @@ void TriggerUpload(CFieldDialog& dialog, const char* refusal) {
     }
     // Applied before the message is chosen: success is never shown for a
     // write that failed.
-    FileResult written = WriteConfig("TriggerUploadFlag", "1");
-    if (written) written = ApplyConfigWrites();
+    FileResult written = dialog.WriteSetting("TriggerUploadFlag", "1");
+    if (written) written = dialog.ApplySettings();
     dialog.NoteWrite(written);
     if (written) {
         dialog.MessageBox(kTriggerSucceededMessage);

@@ -52,7 +52,7 @@ CDialogEx::~CDialogEx() = default;
 
 int CDialogEx::DoModal() {
     if (activeBackend == nullptr) return -1;
-    ModalLoopScope loop;
+    ModalLoopScope loop(actions_);
     return activeBackend->RunModal(*this, layout_);
 }
 
@@ -69,7 +69,7 @@ void CDialogEx::SetWindowText(int id, const std::string& text) {
 }
 
 bool CDialogEx::InitDialog() {
-    ActionScope action(this);
+    ActionScope action(actions_, this);
     const bool focusFirst = OnInitDialog();
     if (window_ != nullptr) Opened();
     return focusFirst;
@@ -77,7 +77,7 @@ bool CDialogEx::InitDialog() {
 
 // What the operator is told must already be done: a box can stay open long.
 void CDialogEx::MessageBox(const std::string& text) {
-    SettleActions();
+    if (actions_ != nullptr) actions_->Settle();
     window().ShowMessage(text);
 }
 
@@ -136,7 +136,7 @@ bool CDialogEx::Dispatch(Notify code, int id) {
     bool ran = false;
     for (const EventEntry& entry : GetMessageMap()) {
         if (entry.code == code && entry.id == id) {
-            ActionScope action(this);
+            ActionScope action(actions_, this);
             entry.handler(*this);
             ran = true;
             break;
@@ -148,7 +148,7 @@ bool CDialogEx::Dispatch(Notify code, int id) {
 }
 
 void CDialogEx::Command(int id) {
-    ActionScope action(this);
+    ActionScope action(actions_, this);
     if (Dispatch(Notify::BnClicked, id)) return;
     if (id == IDOK || id == IDCANCEL) EndDialog(id);
 }

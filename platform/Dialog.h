@@ -12,6 +12,7 @@
 
 namespace quarnet {
 
+class Actions;
 class CDialogEx;
 
 // Notifications that dialogs route through their event tables.
@@ -133,6 +134,11 @@ class CDialogEx {
     // Runs the dialog modally on the active back end, owned by the dialog
     // that is active now (disabled meanwhile).
     int DoModal();
+    // The operator's actions in this dialog are `actions`' (see Action.h),
+    // shared with the dialog it runs from; without any (null, as made) each
+    // handler's work is done at once, nothing deferred.
+    void SetActions(Actions* actions) { actions_ = actions; }
+    Actions* GetActions() const { return actions_; }
     virtual bool OnInitDialog() { return true; }
     // Back ends call this, not OnInitDialog: the opening is one operator
     // action, whose writes are applied together.
@@ -196,6 +202,7 @@ class CDialogEx {
 
     const DialogResource& layout_;
     DialogWindow* window_ = nullptr;
+    Actions* actions_ = nullptr;
     std::map<int, FieldGuidance> guidance_;
 };
 

@@ -40,12 +40,12 @@ struct ReplayAction {
 };
 
 // A region as `open` names it, the main dialog's button that opens it, and
-// how that button runs the region's dialog (returns its DoModal result). The
-// application owns the table; the player only reads it.
+// how that button runs the region's dialog from the main dialog (returns its
+// DoModal result). The application owns the table; the player only reads it.
 struct ReplayRegion {
     std::string_view name;
     int mainButton;
-    int (*run)();
+    int (*run)(CDialogEx& mainDialog);
     // The region's dialog, constructed but not run: what it is made of.
     std::unique_ptr<CDialogEx> (*make)();
 };

@@ -10,16 +10,15 @@
 #include "fields/UploadTrigger.h"
 #include "platform/Calendar.h"
 #include "res/Resource.h"
-#include "settings/Config.h"
-#include "settings/ProfileFile.h"
+#include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {
 
 constexpr int kRegisterDate = 1021;
 constexpr int kToken = 1026;
-// registerDate is read straight from the file into a buffer of this size: a
-// longer value names no date anyway.
+// registerDate is read as into a buffer of this size: a longer value names no
+// date anyway.
 constexpr std::size_t kRegisterDateBufferSize = 100;
 
 // In loading order; the registration date comes between the station fields
@@ -93,8 +92,8 @@ bool CDlg_ZJ_JH::OnInitDialog() {
 }
 
 void CDlg_ZJ_JH::LoadRegisterDate() {
-    const std::string stored = ReadProfileString(kSettingsFile, kSettingsSection,
-                                                 kRegisterDateField.key, kRegisterDateBufferSize);
+    std::string stored = ReadSetting(kRegisterDateField.key);
+    stored.resize(GbkPrefixLength(stored, kRegisterDateBufferSize - 1));
     if (const auto date = StoredRegisterDate(stored)) SetDate(kRegisterDate, *date);
 }
 

@@ -17,13 +17,6 @@ std::string StorableValue(std::string value) {
 
 namespace {
 
-ConfigBatch* activeBatch = nullptr;
-bool settingsFailed = false;
-
-void NoteSettingsFailure(const FileResult& result) {
-    if (!result) settingsFailed = true;
-}
-
 std::string ReadValue(std::string_view file, std::string_view key) {
     return ProfileRead(file, kSettingsSection, key, kConfigBufferSize);
 }
@@ -31,22 +24,19 @@ std::string ReadValue(std::string_view file, std::string_view key) {
 }  // namespace
 
 std::string ReadConfig(std::string key) {
-    if (activeBatch != nullptr) return activeBatch->Read(key);
     std::string value;
-    static_cast<void>(ReadConfig(key, value));
+    static_cast<void>(ReadConfigFile(key, value));
     return value;
 }
 
-FileResult ReadConfig(const std::string& key, std::string& value) {
+FileResult ReadConfigFile(const std::string& key, std::string& value) {
     std::string bytes;
     const FileResult read = ReadProfileFile(kSettingsFile, bytes);
-    NoteSettingsFailure(read);
     if (read) value = ReadValue(bytes, key);
     return read;
 }
 
 FileResult WriteConfig(std::string key, std::string value) {
-    if (activeBatch != nullptr) return activeBatch->Write(std::move(key), std::move(value));
     ConfigBatch single;
     if (FileResult collected = single.Write(std::move(key), std::move(value)); !collected) {
         return collected;
@@ -86,8 +76,12 @@ std::string ConfigBatch::CurrentBytes() const {
     return bytes;
 }
 
+void ConfigBatch::NoteAccess(const FileResult& result) {
+    if (!result) accessFailed_ = true;
+}
+
 void ConfigBatch::NoteReadFailure(const FileResult& failure) {
-    NoteSettingsFailure(failure);
+    NoteAccess(failure);
     if (readFailure_) readFailure_ = failure;
 }
 
@@ -122,7 +116,7 @@ std::string ConfigBatch::EditedBytes(std::string_view file) const {
 // reads: only this key's write needs making.
 std::string ConfigBatch::Read(const std::string& key) {
     std::string file;
-    if (const FileResult read = ReadProfileFile(path_, file); !read) NoteReadFailure(read);
+    if (const FileResult read = ReadProfileFile(path_, file, wait_); !read) NoteReadFailure(read);
     const KeyValue* write = Find(writes_, key);
     if (write != nullptr) {
         return ReadValue(ProfileWrite(file, kSettingsSection, write->key, write->value), key);
@@ -154,12 +148,15 @@ FileResult ConfigBatch::Apply() {
     const std::vector<KeyValue> taken = std::exchange(writes_, {});
     std::vector<bool> made;
     std::string written;
-    const FileResult result = EditProfileFile(path_, [&](std::string_view file) {
-        made.clear();
-        written = Edit(taken, file, &made);
-        return written;
-    });
-    NoteSettingsFailure(result);
+    const FileResult result = EditProfileFile(
+        path_,
+        [&](std::string_view file) {
+            made.clear();
+            written = Edit(taken, file, &made);
+            return written;
+        },
+        wait_);
+    NoteAccess(result);
     if (!result && result.error != FileError::NotDurable) return result;
     for (std::size_t i = 0; i < taken.size() && i < made.size(); ++i) {
         if (!made[i]) continue;
@@ -171,42 +168,6 @@ FileResult ConfigBatch::Apply() {
         }
     }
     return result;
-}
-
-ConfigBatchScope::ConfigBatchScope(ConfigBatch& batch)
-    : previous_(activeBatch), previousHandler_(SetFailedReadHandler([](const FileResult& failure) {
-          activeBatch->NoteReadFailure(failure);
-      })) {
-    activeBatch = &batch;
-}
-
-ConfigBatchScope::~ConfigBatchScope() {
-    activeBatch = previous_;
-    SetFailedReadHandler(previousHandler_);
-}
-
-bool CollectingConfigWrites() {
-    return activeBatch != nullptr;
-}
-
-bool PendingConfigWrites() {
-    return activeBatch != nullptr && !activeBatch->Empty();
-}
-
-FileResult ApplyConfigWrites() {
-    return activeBatch ? activeBatch->Apply() : FileResult{};
-}
-
-FileResult ConfigReadFailure() {
-    return activeBatch ? activeBatch->ReadFailure() : FileResult{};
-}
-
-void ForgetConfigReads() {
-    if (activeBatch != nullptr) activeBatch->ForgetReads();
-}
-
-bool SettingsAccessFailed() {
-    return settingsFailed;
 }
 
 }  // namespace quarnet

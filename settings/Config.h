@@ -16,15 +16,14 @@ inline constexpr std::size_t kConfigBufferSize = 1000;
 inline constexpr std::size_t kConfigValueMaxBytes = kConfigBufferSize - 1;
 
 // The stored value of `key`, at most 999 bytes and never half a GBK character;
-// empty when the file, the section or the key is missing. While a
-// ConfigBatchScope lives, the file is read with the batch's writes made.
-// A file that cannot be read reads as empty too; while a ConfigBatchScope
-// lives, the failure spoils the batch (ConfigBatch::ReadFailure).
+// empty when the file, the section or the key is missing, and when the file
+// cannot be read. The file as it is now: an action's collected writes are
+// read through its batch (ConfigBatch::Read).
 std::string ReadConfig(std::string key);
 
 // ReadConfig that tells a failed read (as ReadProfileFile) from an empty
 // value: `value` is set only on success.
-FileResult ReadConfig(const std::string& key, std::string& value);
+FileResult ReadConfigFile(const std::string& key, std::string& value);
 
 // `value` as WriteConfig stores it: cut at a NUL byte (the profile functions
 // end the text there), every CR and LF removed (they would start a line of
@@ -36,8 +35,7 @@ std::string StorableValue(std::string value);
 // character boundary). The file is replaced atomically; on failure it keeps
 // its earlier content and the result says why: InvalidKey (see
 // IsValidProfileKey) with nothing written, else as WriteProfileString.
-// While a ConfigBatchScope lives, the write is collected in its batch instead
-// (only InvalidKey can be the result then).
+// An action's writes are collected in its batch instead (ConfigBatch::Write).
 FileResult WriteConfig(std::string key, std::string value);
 
 // A key whose value, as ReadConfig gives it, a batch would change.
@@ -49,7 +47,9 @@ struct ConfigChange {
 };
 
 // Key writes collected in order and applied together, as one replacement of
-// the settings file: the writes of one operator action.
+// the settings file: the writes of one operator action. Its reads and its
+// replacement share one allowance of waiting for the file (ProfileWait),
+// renewed by RenewWait when the action ends.
 class ConfigBatch {
   public:
     // A dry run collects and lists its changes but never writes the file.
@@ -65,13 +65,16 @@ class ConfigBatch {
     // ForgetReads: a later write of that very value is a write-back.
     std::string Read(const std::string& key);
     bool Empty() const { return writes_.empty(); }
-    // The first read since ForgetReads that failed, here or through
-    // ReadProfileString while the batch collects: whatever the action made of
-    // the empty value it got is not to be written.
+    // The first read since ForgetReads that failed: whatever the action made
+    // of the empty value it got is not to be written.
     const FileResult& ReadFailure() const { return readFailure_; }
-    void NoteReadFailure(const FileResult& failure);
     // The action has ended: what it read (its failure, its values) no longer counts.
     void ForgetReads();
+    // The next action may wait for the file afresh.
+    void RenewWait() { wait_.Renew(); }
+    // Whether a read or a replacement of the file by this batch has failed:
+    // an unattended run tells by its exit status that not everything was saved.
+    bool AccessFailed() const { return accessFailed_; }
     // `file`'s bytes with the collected writes made to them, in order. A
     // write-back (the value the action read of that key, an opening writing
     // what it loaded) is left out when the file no longer holds that value:
@@ -91,6 +94,8 @@ class ConfigBatch {
         std::string key;
         std::string value;
     };
+    void NoteAccess(const FileResult& result);
+    void NoteReadFailure(const FileResult& failure);
     std::string CurrentBytes() const;
     // EditedBytes of `writes`, telling for each whether it was made.
     std::string Edit(const std::vector<KeyValue>& writes, std::string_view file,
@@ -104,41 +109,8 @@ class ConfigBatch {
     std::vector<KeyValue> writes_;
     std::vector<KeyValue> reads_;  // the first value read of each key
     FileResult readFailure_;
+    ProfileWait wait_;
+    bool accessFailed_ = false;
 };
-
-// While it lives, WriteConfig collects into `batch` and ReadConfig reads the
-// file with the batch's writes made. Scopes nest; the innermost one counts.
-class ConfigBatchScope {
-  public:
-    explicit ConfigBatchScope(ConfigBatch& batch);
-    ~ConfigBatchScope();
-    ConfigBatchScope(const ConfigBatchScope&) = delete;
-    ConfigBatchScope& operator=(const ConfigBatchScope&) = delete;
-
-  private:
-    ConfigBatch* previous_;
-    FailedReadHandler previousHandler_;
-};
-
-// Whether WriteConfig collects into a batch now.
-bool CollectingConfigWrites();
-
-// Whether the batch that WriteConfig collects into now holds writes.
-bool PendingConfigWrites();
-
-// Applies the batch that WriteConfig collects into now (ConfigBatch::Apply);
-// succeeds at once when there is none.
-FileResult ApplyConfigWrites();
-
-// The read failure of the batch that WriteConfig collects into now
-// (ConfigBatch::ReadFailure); success when there is none.
-FileResult ConfigReadFailure();
-// ConfigBatch::ForgetReads of the batch that WriteConfig collects into now.
-void ForgetConfigReads();
-
-// Whether a read or write of the settings file through ReadConfig,
-// WriteConfig or a batch has failed since the program started: an
-// unattended run tells by its exit status that not everything was saved.
-bool SettingsAccessFailed();
 
 }  // namespace quarnet

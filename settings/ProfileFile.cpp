@@ -1,50 +1,26 @@
 #include "settings/ProfileFile.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace quarnet {
 
-namespace {
-FailedReadHandler failedReadHandler = nullptr;
-int waitScopes = 0;
-long long waited = 0;  // milliseconds, of the current allowance
-}  // namespace
-
-ProfileWaitScope::ProfileWaitScope() {
-    if (waitScopes++ == 0) waited = 0;
+long long ProfileWait::Left() const {
+    return std::max(0LL, kProfileLockMilliseconds - waited_);
 }
 
-ProfileWaitScope::~ProfileWaitScope() {
-    --waitScopes;
+void ProfileWait::Spend(long long milliseconds) {
+    waited_ += milliseconds;
 }
 
-void ProfileWaitScope::Renew() {
-    waited = 0;
+FileResult ReadProfileFile(const std::string& path, std::string& bytes) {
+    ProfileWait fresh;
+    return ReadProfileFile(path, bytes, fresh);
 }
 
-void BeginProfileAccess() {
-    if (waitScopes == 0) waited = 0;
-}
-
-long long ProfileWaitLeft() {
-    return std::max(0LL, kProfileLockMilliseconds - waited);
-}
-
-void SpendProfileWait(long long milliseconds) {
-    waited += milliseconds;
-}
-
-FailedReadHandler SetFailedReadHandler(FailedReadHandler handler) {
-    return std::exchange(failedReadHandler, handler);
-}
-
-std::string ReadProfileString(const std::string& path, std::string_view section,
-                              std::string_view key, std::size_t bufferSize) {
-    std::string bytes;
-    const FileResult read = ReadProfileFile(path, bytes);
-    if (!read && failedReadHandler != nullptr) failedReadHandler(read);
-    return ProfileRead(bytes, section, key, bufferSize);
+FileResult EditProfileFile(const std::string& path,
+                           const std::function<std::string(std::string_view)>& edit) {
+    ProfileWait fresh;
+    return EditProfileFile(path, edit, fresh);
 }
 
 FileResult WriteProfileString(const std::string& path, std::string_view section,

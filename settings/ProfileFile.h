@@ -10,11 +10,25 @@
 
 namespace quarnet {
 
-// Reads section/key of the file at `path`; empty when the file is missing or
-// cannot be read, and then the failure is told to the handler set by
-// SetFailedReadHandler, so that nothing is derived from that empty value.
-std::string ReadProfileString(const std::string& path, std::string_view section,
-                              std::string_view key, std::size_t bufferSize);
+// How long a writer waits for another to finish before giving up (Locked),
+// and what one operator action may wait in all (ProfileWait).
+inline constexpr int kProfileLockMilliseconds = 2000;
+
+// An allowance of kProfileLockMilliseconds for waiting for the file: another
+// writer holding the writers' lock, on Windows also another program holding
+// the file for a moment. Every wait of the reads and edits given the same
+// allowance draws on it, so that an operator action waits that long at most
+// in all; its owner renews it when the action ends. A read or edit given
+// none has a fresh one of its own.
+class ProfileWait {
+  public:
+    long long Left() const;
+    void Spend(long long milliseconds);
+    void Renew() { waited_ = 0; }
+
+  private:
+    long long waited_ = 0;  // milliseconds
+};
 
 // The bytes of the file at `path` into `bytes`: empty for a missing file.
 // Only a regular file is read (a symbolic link to one is followed); a FIFO,
@@ -23,35 +37,7 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
 // file above kMaxProfileFileBytes is TooLarge. Any other failure is Read
 // with the system's error; `bytes` is then empty.
 FileResult ReadProfileFile(const std::string& path, std::string& bytes);
-
-// Called with every failure of ReadProfileString; returns the handler it replaces.
-using FailedReadHandler = void (*)(const FileResult& failure);
-FailedReadHandler SetFailedReadHandler(FailedReadHandler handler);
-
-// How long a writer waits for another to finish before giving up (Locked),
-// and what one operator action may wait in all (ProfileWaitScope).
-inline constexpr int kProfileLockMilliseconds = 2000;
-
-// Every wait for the file (another writer holding the writers' lock; on
-// Windows also another program holding the file for a moment) draws on one
-// allowance of kProfileLockMilliseconds. Without a scope each read or edit has an
-// allowance of its own; while one lives they share one, so that an operator
-// action waits that long at most in all, renewed by Renew when it ends.
-class ProfileWaitScope {
-  public:
-    ProfileWaitScope();
-    ~ProfileWaitScope();
-    ProfileWaitScope(const ProfileWaitScope&) = delete;
-    ProfileWaitScope& operator=(const ProfileWaitScope&) = delete;
-    static void Renew();
-};
-
-// For the platform's file functions: starts a read or edit (a fresh
-// allowance outside a scope), and what is left of the allowance, which a
-// wait then spends.
-void BeginProfileAccess();
-long long ProfileWaitLeft();
-void SpendProfileWait(long long milliseconds);
+FileResult ReadProfileFile(const std::string& path, std::string& bytes, ProfileWait& wait);
 
 // Makes `edit` of the file at `path` as one atomic, durable replacement, with
 // no update lost between writers that use this function: under a lock that
@@ -63,6 +49,9 @@ void SpendProfileWait(long long milliseconds);
 // when the lock cannot be had within kProfileLockMilliseconds.
 FileResult EditProfileFile(const std::string& path,
                            const std::function<std::string(std::string_view)>& edit);
+FileResult EditProfileFile(const std::string& path,
+                           const std::function<std::string(std::string_view)>& edit,
+                           ProfileWait& wait);
 
 // Writes section/key = value into the file at `path` atomically and durably
 // (EditProfileFile):

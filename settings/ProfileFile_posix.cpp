@@ -384,12 +384,13 @@ long long MonotonicNs() {
 // `held` tells whether the lock is ours (not on a file system without locks).
 // Our readers take it shared (LOCK_SH), so that they never read a file that
 // one of ours is writing in place.
-FileResult LockFolder(const std::string& target, Fd& folder, bool& held, int mode = LOCK_EX) {
+FileResult LockFolder(const std::string& target, ProfileWait& wait, Fd& folder, bool& held,
+                      int mode = LOCK_EX) {
     held = false;
     folder.Reset(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) return Failure(FileError::Create);
     const long long start = MonotonicNs();
-    const long long deadline = start + ProfileWaitLeft() * 1'000'000LL;
+    const long long deadline = start + wait.Left() * 1'000'000LL;
     long pauseNs = 200'000;
     while (::flock(folder.get(), mode | LOCK_NB) != 0) {
         // A file system without locks (some network shares): written as
@@ -397,29 +398,28 @@ FileResult LockFolder(const std::string& target, Fd& folder, bool& held, int mod
         if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return {};
         if (errno != EWOULDBLOCK && errno != EINTR) return Failure(FileError::Read);
         if (MonotonicNs() >= deadline) {
-            SpendProfileWait((MonotonicNs() - start) / 1'000'000);
+            wait.Spend((MonotonicNs() - start) / 1'000'000);
             return Failure(FileError::Locked, EWOULDBLOCK);
         }
         const timespec pause{0, pauseNs};
         ::nanosleep(&pause, nullptr);
         pauseNs = std::min(pauseNs * 2, 5'000'000L);
     }
-    SpendProfileWait((MonotonicNs() - start) / 1'000'000);
+    wait.Spend((MonotonicNs() - start) / 1'000'000);
     held = true;
     return {};
 }
 
 }  // namespace
 
-FileResult ReadProfileFile(const std::string& path, std::string& bytes) {
+FileResult ReadProfileFile(const std::string& path, std::string& bytes, ProfileWait& wait) {
     bytes.clear();
-    BeginProfileAccess();
     // Without the lock (a folder we may not open, a writer of ours that
     // keeps it too long) the file is read all the same, as before there was one.
     std::string target = path;
     Fd folder;
     bool held = false;
-    if (ResolveLinks(target)) static_cast<void>(LockFolder(target, folder, held, LOCK_SH));
+    if (ResolveLinks(target)) static_cast<void>(LockFolder(target, wait, folder, held, LOCK_SH));
     Fd fd;
     struct stat st;
     FileResult result = OpenRegular(path, O_RDONLY, fd, st);
@@ -429,13 +429,13 @@ FileResult ReadProfileFile(const std::string& path, std::string& bytes) {
 }
 
 FileResult EditProfileFile(const std::string& path,
-                           const std::function<std::string(std::string_view)>& edit) {
-    BeginProfileAccess();
+                           const std::function<std::string(std::string_view)>& edit,
+                           ProfileWait& wait) {
     std::string target = path;
     if (!ResolveLinks(target)) return Failure(FileError::Read);
     Fd folder;
     bool held = false;
-    if (FileResult locked = LockFolder(target, folder, held); !locked) return locked;
+    if (FileResult locked = LockFolder(target, wait, folder, held); !locked) return locked;
     Existing existing;
     if (FileResult loaded = LoadExisting(target, existing); !loaded) return loaded;
     std::string bytes = edit(existing.bytes);

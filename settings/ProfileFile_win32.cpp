@@ -14,7 +14,7 @@ namespace quarnet {
 namespace {
 
 // Between tries while the monitoring system holds the file; the whole wait
-// is bounded by the allowance (ProfileWaitLeft).
+// is bounded by the allowance (ProfileWait).
 constexpr DWORD kRetryPauseMilliseconds = 50;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // The attributes that the replaced file hands on to its successor.
@@ -87,7 +87,7 @@ bool IsTransient(DWORD error) {
 // thread's windows keep painting. Only paint messages are handled, so that no
 // input of the operator arrives in the middle of an action. The time spent is
 // taken from the allowance.
-DWORD WaitPainting(HANDLE object, DWORD milliseconds) {
+DWORD WaitPainting(HANDLE object, DWORD milliseconds, ProfileWait& wait) {
     const ULONGLONG start = GetTickCount64();
     const ULONGLONG deadline = start + milliseconds;
     const DWORD count = object != nullptr ? 1 : 0;
@@ -106,21 +106,22 @@ DWORD WaitPainting(HANDLE object, DWORD milliseconds) {
             break;
         }
     }
-    SpendProfileWait(static_cast<long long>(GetTickCount64() - start));
+    wait.Spend(static_cast<long long>(GetTickCount64() - start));
     return result;
 }
 
 // One pause before the next try; false when the allowance is spent.
-bool PauseBeforeRetry() {
-    const long long left = ProfileWaitLeft();
+bool PauseBeforeRetry(ProfileWait& wait) {
+    const long long left = wait.Left();
     if (left <= 0) return false;
-    WaitPainting(nullptr, static_cast<DWORD>(std::min<long long>(left, kRetryPauseMilliseconds)));
+    WaitPainting(nullptr, static_cast<DWORD>(std::min<long long>(left, kRetryPauseMilliseconds)),
+                 wait);
     return true;
 }
 
 // Opens for reading, waiting while another program holds the file without
 // sharing it. Invalid with the last error set when that fails.
-HANDLE OpenForReadingWaiting(const std::wstring& path) {
+HANDLE OpenForReadingWaiting(const std::wstring& path, ProfileWait& wait) {
     for (;;) {
         Handle file = OpenForReading(path);
         if (file.valid()) {
@@ -129,7 +130,7 @@ HANDLE OpenForReadingWaiting(const std::wstring& path) {
             return h;
         }
         const DWORD error = GetLastError();
-        if (!IsTransient(error) || !PauseBeforeRetry()) {
+        if (!IsTransient(error) || !PauseBeforeRetry(wait)) {
             SetLastError(error);
             return INVALID_HANDLE_VALUE;
         }
@@ -138,8 +139,8 @@ HANDLE OpenForReadingWaiting(const std::wstring& path) {
 
 // Opens the file at `path` for reading when it is a regular file on disk;
 // `file` stays invalid, with success, when it is missing.
-FileResult OpenRegular(const std::wstring& path, Handle& file) {
-    file.Reset(OpenForReadingWaiting(path));
+FileResult OpenRegular(const std::wstring& path, Handle& file, ProfileWait& wait) {
+    file.Reset(OpenForReadingWaiting(path, wait));
     if (!file.valid()) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
@@ -191,9 +192,9 @@ struct Existing {
     std::string bytes;
 };
 
-FileResult LoadExisting(const std::wstring& path, Existing& existing) {
+FileResult LoadExisting(const std::wstring& path, Existing& existing, ProfileWait& wait) {
     Handle file;
-    if (FileResult opened = OpenRegular(path, file); !opened) return opened;
+    if (FileResult opened = OpenRegular(path, file, wait); !opened) return opened;
     existing.target = path;
     if (!file.valid()) return {};
     BY_HANDLE_FILE_INFORMATION info;
@@ -357,14 +358,15 @@ bool CanBeReplaced(const std::wstring& target) {
 // may not set), the file is written in place as the platform's profile
 // functions write it: under our lock, flushed. Only a crash in the middle can
 // tear it. The file is grown first, so a full disk fails before a byte changes.
-FileResult WriteInPlace(const std::wstring& target, std::string_view bytes) {
+FileResult WriteInPlace(const std::wstring& target, std::string_view bytes, ProfileWait& wait) {
     Handle file;
     for (;;) {
         file.Reset(CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.valid()) break;
         const DWORD error = GetLastError();
-        if (!IsTransient(error) || !PauseBeforeRetry()) return Failure(FileError::Replace, error);
+        if (!IsTransient(error) || !PauseBeforeRetry(wait))
+            return Failure(FileError::Replace, error);
     }
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.get(), &size)) return Failure(FileError::Replace);
@@ -383,25 +385,26 @@ FileResult WriteInPlace(const std::wstring& target, std::string_view bytes) {
     return {};
 }
 
-FileResult ReplaceWithRetry(TempFile& temp, const std::wstring& target) {
+FileResult ReplaceWithRetry(TempFile& temp, const std::wstring& target, ProfileWait& wait) {
     for (;;) {
         if (temp.RenameOver(target)) return {};
         const DWORD error = GetLastError();
-        if (!IsTransient(error) || !PauseBeforeRetry()) return Failure(FileError::Replace, error);
+        if (!IsTransient(error) || !PauseBeforeRetry(wait))
+            return Failure(FileError::Replace, error);
     }
 }
 
-FileResult Replace(const Existing& existing, std::string_view bytes) {
+FileResult Replace(const Existing& existing, std::string_view bytes, ProfileWait& wait) {
     if (existing.attributes & FILE_ATTRIBUTE_READONLY) {
         return Failure(FileError::Replace, ERROR_ACCESS_DENIED);
     }
     const std::wstring& target = existing.target;
     if (existing.present) {
-        if (existing.links > 1) return WriteInPlace(target, bytes);
+        if (existing.links > 1) return WriteInPlace(target, bytes, wait);
         if (!CanBeReplaced(target)) {
             const DWORD error = GetLastError();
             if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) {
-                return WriteInPlace(target, bytes);
+                return WriteInPlace(target, bytes, wait);
             }
         }
     }
@@ -410,16 +413,17 @@ FileResult Replace(const Existing& existing, std::string_view bytes) {
     TempFile temp(target, NewFileAttributes(existing));
     if (!temp.Created()) {
         const DWORD error = GetLastError();
-        if (existing.present && error == ERROR_ACCESS_DENIED) return WriteInPlace(target, bytes);
+        if (existing.present && error == ERROR_ACCESS_DENIED)
+            return WriteInPlace(target, bytes, wait);
         return Failure(FileError::Create, error);
     }
     if (!temp.Fill(bytes)) return Failure(FileError::Write);
-    if (!temp.TakeSecurity(security)) return WriteInPlace(target, bytes);
-    const FileResult replaced = ReplaceWithRetry(temp, target);
+    if (!temp.TakeSecurity(security)) return WriteInPlace(target, bytes, wait);
+    const FileResult replaced = ReplaceWithRetry(temp, target, wait);
     // A file we may write but not replace (a list of access that allows
     // writing, not deleting): the platform writes it, so do we.
     if (!replaced && existing.present && replaced.systemError == ERROR_ACCESS_DENIED) {
-        return WriteInPlace(target, bytes);
+        return WriteInPlace(target, bytes, wait);
     }
     return replaced;
 }
@@ -463,10 +467,9 @@ class WritersLock {
     WritersLock(const WritersLock&) = delete;
     WritersLock& operator=(const WritersLock&) = delete;
 
-    FileResult Acquire() {
+    FileResult Acquire(ProfileWait& wait) {
         if (mutex_ == nullptr) return Failure(FileError::Create);
-        const DWORD waited =
-            WaitPainting(mutex_, static_cast<DWORD>(std::max(ProfileWaitLeft(), 0LL)));
+        const DWORD waited = WaitPainting(mutex_, static_cast<DWORD>(wait.Left()), wait);
         owned_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED_0;
         if (owned_) return {};
         return Failure(FileError::Locked, waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : GetLastError());
@@ -479,33 +482,32 @@ class WritersLock {
 
 }  // namespace
 
-FileResult ReadProfileFile(const std::string& path, std::string& bytes) {
-    BeginProfileAccess();
+FileResult ReadProfileFile(const std::string& path, std::string& bytes, ProfileWait& wait) {
     bytes.clear();
     const std::wstring wide = WideFromUtf8(path);
     // Our writers' lock, so that a write of ours in place is never read half
     // done; without it (held too long) the file is read all the same.
     WritersLock lock(wide);
-    static_cast<void>(lock.Acquire());
+    static_cast<void>(lock.Acquire(wait));
     Handle file;
-    FileResult result = OpenRegular(wide, file);
+    FileResult result = OpenRegular(wide, file, wait);
     if (result && file.valid()) result = ReadAll(file.get(), bytes);
     if (!result) bytes.clear();
     return result;
 }
 
 FileResult EditProfileFile(const std::string& path,
-                           const std::function<std::string(std::string_view)>& edit) {
-    BeginProfileAccess();
+                           const std::function<std::string(std::string_view)>& edit,
+                           ProfileWait& wait) {
     const std::wstring wide = WideFromUtf8(path);
     WritersLock lock(wide);
-    if (FileResult locked = lock.Acquire(); !locked) return locked;
+    if (FileResult locked = lock.Acquire(wait); !locked) return locked;
     Existing existing;
-    if (FileResult loaded = LoadExisting(wide, existing); !loaded) return loaded;
+    if (FileResult loaded = LoadExisting(wide, existing, wait); !loaded) return loaded;
     const std::string bytes = edit(existing.bytes);
     if (existing.present && bytes == existing.bytes) return {};
     if (FileResult fits = CheckNewProfileSize(bytes); !fits) return fits;
-    return Replace(existing, bytes);
+    return Replace(existing, bytes, wait);
 }
 
 }  // namespace quarnet

@@ -60,9 +60,11 @@ void PrintUsage(std::ostream& out) {
            "  quarnet --version          prints the version\n";
 }
 
-void RunApplication() {
+// The status of a replay played to its end (CQuarnetApp::PlayedReplayStatus).
+int RunApplication() {
     CQuarnetApp app;
     app.InitInstance();
+    return app.PlayedReplayStatus();
 }
 
 int Interactive() {
@@ -84,8 +86,8 @@ int Replay(const std::string& file) {
     QtBackend backend;
     QtReplay replay(backend, script, transcript);
     BackendScope scope(backend);
-    RunApplication();
-    if (!replay.Error()) return PlayedReplayStatus();
+    const int played = RunApplication();
+    if (!replay.Error()) return played;
     ReportReplayError(std::cerr, file, *replay.Error());
     return kUsage;
 }

@@ -107,10 +107,13 @@ int MainDialogFailed(const Win32Backend& backend) {
     return kFailure;
 }
 
-int RunApplication(Win32Backend& backend) {
+// `played`, when given, takes the status of a replay played to its end
+// (CQuarnetApp::PlayedReplayStatus).
+int RunApplication(Win32Backend& backend, int* played = nullptr) {
     BackendScope scope(backend);
     CQuarnetApp app;
     app.InitInstance();
+    if (played != nullptr) *played = app.PlayedReplayStatus();
     return backend.Failed() ? kFailure : 0;
 }
 
@@ -131,9 +134,10 @@ int PlayReplay(const std::string& file, ReplayScript script, std::ostream& out) 
             backend.EndAll(IDCANCEL);
         }
     });
-    const int status = RunApplication(backend);
+    int played = 0;
+    const int status = RunApplication(backend, &played);
     if (status == 0 && !started) return MainDialogFailed(backend);
-    return status != 0 ? status : stopped ? kUsage : PlayedReplayStatus();
+    return status != 0 ? status : stopped ? kUsage : played;
 }
 
 int Replay(const Options& options) {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -52,11 +53,13 @@ class ReplacementCounter {
     int fd_;
 };
 
-std::string Play(const std::string& script) {
+// With the application's own owner of writes, or `writes`.
+std::string Play(const std::string& script, ActionWrites* writes = nullptr) {
     std::ostringstream out;
     Transcript transcript(out);
     ReplayScript replay = ReplayScript::Parse(script, Regions());
-    CQuarnetApp app;
+    std::optional<CQuarnetApp> made;
+    CQuarnetApp& app = writes ? made.emplace(*writes) : made.emplace();
     PlayHeadless(replay, transcript, [&] { app.InitInstance(); });
     return out.str();
 }
@@ -144,7 +147,7 @@ class OneFieldDialog : public CFieldDialog {
     std::span<const EventEntry> GetMessageMap() const override { return kEvents; }
     void OnChange() {
         WriteField(*this, "StationName", GetItemString(*this, 1002));
-        seen.push_back(ReadConfig("StationName"));  // the action's own write
+        seen.push_back(ReadSetting("StationName"));  // the action's own write
     }
     std::vector<std::string> seen;
 
@@ -163,6 +166,7 @@ class PerActionDialogTest : public ::testing::Test {
         backend.SetDriver([&](HeadlessWindow& w) { body(w); });
         BackendScope scope(backend);
         ActionWrites writes;
+        writes.Attach(dialog_);
         backend.RunModal(dialog_, kResource);
     }
     TempFolder folder_;
@@ -183,15 +187,12 @@ TEST(ConfigBatchTest, ADryRunListsItsChangesAndWritesNothing) {
     TempFolder folder;
     std::ofstream("Quarnet.ini", std::ios::binary) << "[Config]\r\nA=1\r\nB=2\r\n";
     ConfigBatch batch(ConfigBatch::Mode::DryRun);
-    {
-        ConfigBatchScope scope(batch);
-        EXPECT_TRUE(WriteConfig("A", "1"));
-        EXPECT_TRUE(WriteConfig("b", "3"));
-        EXPECT_TRUE(WriteConfig("C", ""));
-        EXPECT_TRUE(WriteConfig("B", "4"));
-        EXPECT_EQ(ReadConfig("B"), "4");
-        EXPECT_TRUE(ApplyConfigWrites());
-    }
+    EXPECT_TRUE(batch.Write("A", "1"));
+    EXPECT_TRUE(batch.Write("b", "3"));
+    EXPECT_TRUE(batch.Write("C", ""));
+    EXPECT_TRUE(batch.Write("B", "4"));
+    EXPECT_EQ(batch.Read("B"), "4");
+    EXPECT_TRUE(batch.Apply());
     EXPECT_EQ(batch.Changes(), (std::vector<ConfigChange>{{"b", "2", "4"}}));
     EXPECT_EQ(Slurp("Quarnet.ini"), "[Config]\r\nA=1\r\nB=2\r\n");
 }
@@ -200,10 +201,9 @@ TEST(ConfigBatchTest, TheProgramRunsDryInADryRunBatch) {
     TempFolder folder;
     const std::string stored = "[Config]\r\nLon=x\r\n";
     std::ofstream("Quarnet.ini", std::ios::binary) << stored;
-    ConfigBatch batch(ConfigBatch::Mode::DryRun);
-    ConfigBatchScope scope(batch);
-    Play("open qingyuan\ntype 1002 a\nclose\n");
-    EXPECT_EQ(batch.Changes(),
+    ActionWrites dryRun(ConfigBatch::Mode::DryRun);
+    Play("open qingyuan\ntype 1002 a\nclose\n", &dryRun);
+    EXPECT_EQ(dryRun.Batch().Changes(),
               (std::vector<ConfigChange>{{"StationName", "", "a"}, {"Lon", "x", ""}}));
     EXPECT_EQ(Slurp("Quarnet.ini"), stored);
 }
@@ -228,50 +228,50 @@ TEST(ConfigBatchTest, GivesTheBytesOfTheWritesMadeInTurn) {
 
 // A value that could not be read is no value: nothing the action made of it
 // is written, even once the file could be written, until the failure is
-// forgotten at the action's end. Reads of the file's own (the Jinhua
-// registration date) count too.
+// forgotten at the action's end.
 TEST(ConfigBatchTest, AFailedReadSpoilsTheWritesOfItsAction) {
     TempFolder folder;
     std::filesystem::create_directory("Quarnet.ini");
     ConfigBatch batch;
-    ConfigBatchScope scope(batch);
-    EXPECT_EQ(ReadConfig("A"), "");
+    EXPECT_EQ(batch.Read("A"), "");
     std::filesystem::remove("Quarnet.ini");
     std::ofstream("Quarnet.ini", std::ios::binary) << "[Config]\r\nA=1\r\n";
-    EXPECT_TRUE(WriteConfig("A", ""));  // collected
-    const FileResult spoiled = ApplyConfigWrites();
+    EXPECT_TRUE(batch.Write("A", ""));  // collected
+    const FileResult spoiled = batch.Apply();
     EXPECT_EQ(spoiled.error, FileError::Read);
     EXPECT_EQ(spoiled.systemError, EISDIR);
     EXPECT_EQ(Slurp("Quarnet.ini"), "[Config]\r\nA=1\r\n");
 
-    ForgetConfigReads();
-    EXPECT_TRUE(WriteConfig("A", "2"));
-    EXPECT_TRUE(ApplyConfigWrites());
-    EXPECT_EQ(ReadConfig("A"), "2");
+    batch.ForgetReads();
+    EXPECT_TRUE(batch.Write("A", "2"));
+    EXPECT_TRUE(batch.Apply());
+    EXPECT_EQ(batch.Read("A"), "2");
 
     std::filesystem::remove("Quarnet.ini");
     ASSERT_EQ(mkfifo("Quarnet.ini", 0644), 0);
-    EXPECT_EQ(ReadProfileString(kSettingsFile, kSettingsSection, "A", 100), "");
-    EXPECT_EQ(ConfigReadFailure().error, FileError::NotRegular);
+    EXPECT_EQ(batch.Read("A"), "");
+    EXPECT_EQ(batch.ReadFailure().error, FileError::NotRegular);
+    EXPECT_TRUE(batch.AccessFailed());
 }
 
 // Another writer that lands between an action's reads and its replacement:
 // it writes when the action settles, before the action's writes are applied.
-class WriterBetweenReadAndLock : public ActionListener {
+class WriterBetweenReadAndLock : public ActionWrites {
   public:
     // Lands in the action that settles writes after `skip` others have.
     WriterBetweenReadAndLock(std::string key, std::string value, int skip)
         : key_(std::move(key)), value_(std::move(value)), skip_(skip) {}
-    void Settle(CDialogEx*) override {
-        if (!PendingConfigWrites() || skip_-- != 0) return;
-        EXPECT_TRUE(WriteProfileString(kSettingsFile, kSettingsSection, key_, value_));
+    void Settle(CDialogEx* dialog) override {
+        if (!Batch().Empty() && skip_-- == 0) {
+            EXPECT_TRUE(WriteProfileString(kSettingsFile, kSettingsSection, key_, value_));
+        }
+        ActionWrites::Settle(dialog);
     }
 
   private:
     std::string key_;
     std::string value_;
     int skip_;
-    ActionListenerScope listening_{*this};  // before the program's own
 };
 
 struct OvertakenCase {
@@ -297,9 +297,9 @@ TEST_P(OvertakenTest, AWriteBackNeverUndoesAnotherWriter) {
     std::ofstream("Quarnet.ini", std::ios::binary)
         << "[Config]\r\nStationName=old\r\njyzmc=old\r\n";
     WriterBetweenReadAndLock other(c.key, c.other, c.skip);
-    Play(c.script);
+    Play(c.script, &other);
     std::string value;
-    ASSERT_TRUE(ReadConfig(c.key, value));
+    ASSERT_TRUE(ReadConfigFile(c.key, value));
     EXPECT_EQ(value, c.expected);
     EXPECT_GT(std::ranges::count(Slurp("Quarnet.ini"), '\n'), 10);  // the other keys are written
 }
@@ -315,6 +315,24 @@ INSTANTIATE_TEST_SUITE_P(
                       // A typed change is no write-back: it wins.
                       OvertakenCase{"open qingyuan\ntype 1002 x\nclose\n", "StationName", "new",
                                     "oldx", 1}));
+
+// The exit status tells the failures of its own run: a later run in the
+// same program that saves everything succeeds.
+TEST(PlayedReplayStatusTest, TellsTheFailuresOfItsOwnRun) {
+    TempFolder folder;
+    const auto status = [] {
+        std::ostringstream out;
+        Transcript transcript(out);
+        ReplayScript replay = ReplayScript::Parse("open qingyuan\nclose\n", Regions());
+        CQuarnetApp app;
+        PlayHeadless(replay, transcript, [&] { app.InitInstance(); });
+        return app.PlayedReplayStatus();
+    };
+    std::filesystem::create_directory("Quarnet.ini");
+    EXPECT_EQ(status(), 1);
+    std::filesystem::remove("Quarnet.ini");
+    EXPECT_EQ(status(), 0);
+}
 
 TEST(WritersLockTest, AWriterThatCannotHaveTheLockFailsAndChangesNothing) {
     TempFolder folder;

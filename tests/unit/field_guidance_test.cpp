@@ -49,6 +49,7 @@ void RunRegion(const ReplayRegion& region, const std::function<void(HeadlessWind
     BackendScope scope(backend);
     ActionWrites writes;
     const std::unique_ptr<CDialogEx> dialog = region.make();
+    writes.Attach(dynamic_cast<CFieldDialog&>(*dialog));
     backend.RunModal(*dialog, dialog->Layout());
     if (messages != nullptr) *messages = out.str();
 }

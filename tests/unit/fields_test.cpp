@@ -73,7 +73,7 @@ class FieldsTest : public ::testing::Test {
         backend.SetDriver([&](HeadlessWindow& w) { body(w); });
         BackendScope scope(backend);
         std::optional<ActionWrites> perAction;
-        if (collected_) perAction.emplace();
+        if (collected_) perAction.emplace().Attach(dialog);
         backend.RunModal(dialog, kResource);
     }
     std::string Messages() const { return out_.str(); }

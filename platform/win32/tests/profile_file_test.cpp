@@ -25,6 +25,13 @@ namespace fs = std::filesystem;
 const std::string kFile = "./Quarnet.ini";
 const std::string kOriginal = "[Config]\r\nA=1\r\n";
 
+// The value of Config/key as the file holds it now; empty when it cannot be read.
+std::string Stored(std::string_view key) {
+    std::string bytes;
+    static_cast<void>(ReadProfileFile(kFile, bytes));
+    return ProfileRead(bytes, "Config", key, 1000);
+}
+
 std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -56,7 +63,7 @@ TEST_F(ProfileFileTest, CreatesAMissingFileAndReplacesAnExistingOne) {
     EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
     ASSERT_TRUE(WriteProfileString(kFile, "Config", "B", "2"));
     EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal + "B=2\r\n");
-    EXPECT_EQ(ReadProfileString(kFile, "Config", "B", 1000), "2");
+    EXPECT_EQ(Stored("B"), "2");
     EXPECT_EQ(FilesIn(dir.path()), 1);
 }
 
@@ -66,7 +73,7 @@ TEST_F(ProfileFileTest, KeepsTheFilesAttributes) {
     ASSERT_TRUE(SetFileAttributesW(L"Quarnet.ini", attributes));
     ASSERT_TRUE(WriteProfileString(kFile, "Config", "A", "2"));
     EXPECT_EQ(GetFileAttributesW(L"Quarnet.ini") & ~FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, attributes);
-    EXPECT_EQ(ReadProfileString(kFile, "Config", "A", 1000), "2");
+    EXPECT_EQ(Stored("A"), "2");
 }
 
 // What the C runtime's fopen gives: read and write shared, deletion not. The
@@ -136,7 +143,7 @@ TEST_F(ProfileFileTest, LeavesAReadOnlyFileAloneAtOnce) {
 // already holds what the opening writes reports no failure, as on Linux.
 TEST_F(ProfileFileTest, AcceptsAWriteToAReadOnlyFileThatChangesNothing) {
     Store("Quarnet.ini", kOriginal);
-    const std::string stored = ReadProfileString(kFile, "Config", "A", 1000);
+    const std::string stored = Stored("A");
     ASSERT_TRUE(SetFileAttributesW(L"Quarnet.ini", FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(WriteProfileString(kFile, "Config", "A", stored));
     EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
@@ -154,7 +161,7 @@ TEST_F(ProfileFileTest, WaitsForTheMonitoringSystemToLetGo) {
     const FileResult result = WriteProfileString(kFile, "Config", "A", "2");
     release.join();
     EXPECT_TRUE(result) << result.systemError;
-    EXPECT_EQ(ReadProfileString(kFile, "Config", "A", 1000), "2");
+    EXPECT_EQ(Stored("A"), "2");
     EXPECT_EQ(FilesIn(dir.path()), 1);
 }
 
@@ -183,13 +190,16 @@ TEST_F(ProfileFileTest, AReadWaitsForAHeldFileAndAnActionWaitsOneAllowanceInAll)
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const ULONGLONG start = GetTickCount64();
     {
-        ProfileWaitScope action;
+        ProfileWait action;
         for (int i = 0; i < 3; ++i) {
-            const FileResult failed = ReadProfileFile(kFile, bytes);
+            const FileResult failed = ReadProfileFile(kFile, bytes, action);
             EXPECT_EQ(failed.error, FileError::Read);
             EXPECT_EQ(failed.systemError, ERROR_SHARING_VIOLATION);
         }
-        EXPECT_EQ(WriteProfileString(kFile, "Config", "A", "2").error, FileError::Read);
+        const auto writeA = [](std::string_view file) {
+            return ProfileWrite(file, "Config", "A", "2");
+        };
+        EXPECT_EQ(EditProfileFile(kFile, writeA, action).error, FileError::Read);
     }
     const ULONGLONG waited = GetTickCount64() - start;
     CloseHandle(held);
@@ -230,7 +240,7 @@ TEST_F(ProfileFileTest, ReportsAFolderInTheFilesPlace) {
     const FileResult result = WriteProfileString(kFile, "Config", "A", "1");
     EXPECT_EQ(result.error, FileError::Read);
     EXPECT_EQ(result.systemError, static_cast<int>(kErrorDirectoryNotSupported));
-    EXPECT_EQ(ReadProfileString(kFile, "Config", "A", 1000), "");
+    EXPECT_EQ(Stored("A"), "");
 }
 
 TEST_F(ProfileFileTest, ReportsAMissingFolderAsCreateFailure) {
