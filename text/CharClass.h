@@ -15,6 +15,12 @@ constexpr bool IsAsciiDigit(std::string_view utf8Char) {
     return utf8Char.size() == 1 && IsAsciiDigit(utf8Char[0]);
 }
 
+// A C0 control or DEL, as a UTF-16 code unit or a code point: what keys such
+// as Backspace, Enter and Ctrl+V give instead of text.
+constexpr bool IsControlChar(char32_t unit) {
+    return unit < 0x20 || unit == 0x7F;
+}
+
 // UTF-16 code units.
 constexpr bool IsHighSurrogate(char32_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
