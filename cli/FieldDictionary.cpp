@@ -13,12 +13,12 @@ std::vector<DictionaryField> FieldDictionary(const ReplayRegion& region) {
     const auto& dialog = dynamic_cast<const CFieldDialog&>(*made);
     const DialogResource& resource = dialog.Layout();
     std::vector<DictionaryField> fields;
-    for (const FieldRow& row : dialog.DataFields()) {
+    for (const FieldRow& row : dialog.FieldTable()) {
         const ControlDef* control = FindControl(resource, row.id);
         const FieldKind kind = control != nullptr ? KindOf(*control) : FieldKind::Text;
         fields.push_back(
             {row.id, control != nullptr ? GbkToUtf8(FieldName(resource, *control)) : "", row.key,
-             row.mandatory, kind, GbkToUtf8(dialog.FieldHint(row)), StoredLimit(row.form)});
+             IsMandatory(row), kind, GbkToUtf8(dialog.FieldHint(row)), StoredLimit(row.form)});
     }
     return fields;
 }

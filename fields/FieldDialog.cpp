@@ -10,13 +10,10 @@
 namespace quarnet {
 
 bool CFieldDialog::OnInitDialog() {
-    for (const FieldRow& row : FieldTable()) SetFieldHint(row.id, FieldHint(row));
+    for (const FieldRow& row : FieldTable()) {
+        if (IsMandatory(row)) SetFieldHint(row.id, FieldHint(row));
+    }
     return CDialogEx::OnInitDialog();
-}
-
-std::vector<FieldRow> CFieldDialog::DataFields() const {
-    const std::span<const FieldRow> rows = FieldTable();
-    return {rows.begin(), rows.end()};
 }
 
 std::string CFieldDialog::FieldHint(const FieldRow& row) const {
@@ -51,11 +48,9 @@ void CFieldDialog::Notified(Notify code, int) {
 }
 
 void CFieldDialog::RefreshAdvice(bool markNew) {
-    std::vector<FieldRow> rows(FieldTable().begin(), FieldTable().end());
-    rows.insert(rows.end(), PickerFields().begin(), PickerFields().end());
     const auto text = [this](int id) { return GetItemString(*this, id); };
     std::vector<FieldAdvice> shown;
-    for (FieldAdvice& now : AdviseFields(rows, AdviceCities(), text, LocalToday())) {
+    for (FieldAdvice& now : AdviseFields(FieldTable(), AdviceCities(), text, LocalToday())) {
         const auto was = std::find_if(shownAdvice_.begin(), shownAdvice_.end(),
                                       [&](const FieldAdvice& a) { return a.id == now.id; });
         if (!markNew && was == shownAdvice_.end()) continue;

@@ -30,11 +30,18 @@ struct FieldRow {
     Handler onChange = nullptr;
     // The check when the field loses the focus; none: nothing happens.
     Handler onKillFocus = nullptr;
-    // The upload trigger refuses while a mandatory field is empty.
-    bool mandatory = true;
     // What the checks accept; the checks take their limits from here.
     FieldForm form = {};
+    // Loads a control that is no edit (a date picker) in the row's place;
+    // none: the edit is bound into the field map as mandatory.
+    Handler load = nullptr;
 };
+
+// Whether the upload trigger refuses while the field is empty: every edit of a
+// field table, as LoadFields binds them; a date picker always shows a date.
+constexpr bool IsMandatory(const FieldRow& row) {
+    return row.load == nullptr;
+}
 
 // A regional settings dialog: edit fields bound to settings keys.
 class CFieldDialog : public CDialogEx {
@@ -43,24 +50,20 @@ class CFieldDialog : public CDialogEx {
 
     FieldMap m_fieldMap;
 
-    // Gives every field of FieldTable() its format hint, FieldHint(row).
+    // Gives every edit of FieldTable() its format hint, FieldHint(row).
     // Regional dialogs call it first, so the hints show while the stored
     // values load. Returns true.
     bool OnInitDialog() override;
 
-    // The dialog's edit fields in load order.
+    // Every field the operator fills, in load order: what the dialog loads,
+    // checks and advises on, and what the data dictionary lists.
     virtual std::span<const FieldRow> FieldTable() const { return {}; }
-    // Every field the operator fills, in load order, as the data dictionary
-    // lists them: FieldTable(), and any field the dialog loads by itself.
-    virtual std::vector<FieldRow> DataFields() const;
 
     // The format hint of a field of this dialog: FormWords of its form and
     // its control's kind (GBK).
     std::string FieldHint(const FieldRow& row) const;
-    // Fields outside the field table whose text advice looks at (a date
-    // picker), and the cities whose coordinates and division codes the
-    // dialog's values should name.
-    virtual std::span<const FieldRow> PickerFields() const { return {}; }
+    // The cities whose coordinates and division codes the dialog's values
+    // should name.
     virtual std::span<const City> AdviceCities() const { return {}; }
 
     // The advice marked beside the fields now, in field order: every piece of

@@ -7,8 +7,8 @@
 namespace quarnet {
 namespace {
 
-constexpr FieldRow kStationNameField{
-    1002, "StationName", Route<&CDlgGDQY::OnEnChangeStationName>, nullptr, true, UpToBytes(100)};
+constexpr FieldRow kStationNameField{1002, "StationName", Route<&CDlgGDQY::OnEnChangeStationName>,
+                                     nullptr, UpToBytes(100)};
 
 // In loading order.
 constexpr FieldRow kQingyuanFields[] = {

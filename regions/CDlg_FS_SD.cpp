@@ -10,14 +10,14 @@
 namespace quarnet {
 namespace {
 
-constexpr FieldRow kCityCodeField{
-    1000, "CityCode", nullptr, Route<&CDlg_FS_SD::OnEnKillfocusCityCode>, true, DigitCount(6, 6)};
+constexpr FieldRow kCityCodeField{1000, "CityCode", nullptr,
+                                  Route<&CDlg_FS_SD::OnEnKillfocusCityCode>, DigitCount(6, 6)};
 constexpr FieldRow kAreaCode =
     WithFocusCheck(kAreaCodeField, Route<&CDlg_FS_SD::OnEnKillfocusAreaCode>, DigitCount(6, 6));
-constexpr FieldRow kTownCodeField{
-    1017, "TownCode", nullptr, Route<&CDlg_FS_SD::OnEnKillfocusTownCode>, true, DigitCount(7)};
-constexpr FieldRow kStationNameField{
-    1002, "StationName", Route<&CDlg_FS_SD::OnEnChangeStationName>, nullptr, true, UpToBytes(50)};
+constexpr FieldRow kTownCodeField{1017, "TownCode", nullptr,
+                                  Route<&CDlg_FS_SD::OnEnKillfocusTownCode>, DigitCount(7)};
+constexpr FieldRow kStationNameField{1002, "StationName", Route<&CDlg_FS_SD::OnEnChangeStationName>,
+                                     nullptr, UpToBytes(50)};
 
 // A field whose leading number may not exceed the limit of its form.
 struct RangeField {
@@ -26,10 +26,10 @@ struct RangeField {
 };
 
 constexpr RangeField kScale{
-    {1011, "Scale", Route<&CDlg_FS_SD::OnEnChangeScale>, nullptr, true, NumberUpTo(10)},
+    {1011, "Scale", Route<&CDlg_FS_SD::OnEnChangeScale>, nullptr, NumberUpTo(10)},
     "年经营规模超出数值范围"_gbk};
 constexpr RangeField kOwnerType{
-    {1012, "OwnerType", Route<&CDlg_FS_SD::OnEnChangeOwnerType>, nullptr, true, NumberUpTo(30)},
+    {1012, "OwnerType", Route<&CDlg_FS_SD::OnEnChangeOwnerType>, nullptr, NumberUpTo(30)},
     "所有制情况超出数值范围"_gbk};
 
 // In loading order.

@@ -33,13 +33,12 @@ constexpr FieldRow kFields[] = {
     {1050, "lxdh"},
     {1051, "xsqy"},
     // Dates are stored as they stand while still being typed.
-    {kEstablished, "clsj", nullptr, Route<&CDlg_HB_ZJK::OnEnKillfocusClsj>, true, kDashedDateForm},
-    {kRenovated, "gzsj", nullptr, Route<&CDlg_HB_ZJK::OnEnKillfocusGzsj>, true, kDashedDateForm},
+    {kEstablished, "clsj", nullptr, Route<&CDlg_HB_ZJK::OnEnKillfocusClsj>, kDashedDateForm},
+    {kRenovated, "gzsj", nullptr, Route<&CDlg_HB_ZJK::OnEnKillfocusGzsj>, kDashedDateForm},
     {1055, "zcdq"},
     {1056, "zcdz"},
     {1074, "jyzdz"},
-    {kAddressDetail, "jyzdzxx", Route<&CDlg_HB_ZJK::OnEnChangeJyzdzxx>, nullptr, true,
-     UpToBytes(50)},
+    {kAddressDetail, "jyzdzxx", Route<&CDlg_HB_ZJK::OnEnChangeJyzdzxx>, nullptr, UpToBytes(50)},
     {1057, "nttltrq"},
     {1058, "jzjl"},
     {1059, "jyzt"},
@@ -55,8 +54,8 @@ constexpr FieldRow kFields[] = {
     {1069, "zzjgdm"},
     {1070, "cygsl"},
     {1071, "ygcsl"},
-    {kLongitude, "jd", Route<&CDlg_HB_ZJK::OnEnChangeJd>, nullptr, true, kCoordinateForm},
-    {kLatitude, "wd", Route<&CDlg_HB_ZJK::OnEnChangeWd>, nullptr, true, kCoordinateForm},
+    {kLongitude, "jd", Route<&CDlg_HB_ZJK::OnEnChangeJd>, nullptr, kCoordinateForm},
+    {kLatitude, "wd", Route<&CDlg_HB_ZJK::OnEnChangeWd>, nullptr, kCoordinateForm},
 };
 
 constexpr EventEntry kButtons[] = {{Notify::BnClicked, 1028, Route<&OnTriggerUpload>}};

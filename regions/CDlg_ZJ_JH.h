@@ -25,12 +25,10 @@ class CDlg_ZJ_JH : public CFieldDialog {
     // not written back. Returns true.
     bool OnInitDialog() override;
     std::span<const EventEntry> GetMessageMap() const override;
+    // With the registration-date picker where it loads, advised like the
+    // other dates.
     std::span<const FieldRow> FieldTable() const override;
-    // The field table with the registration-date picker where it loads.
-    std::vector<FieldRow> DataFields() const override;
     std::span<const City> AdviceCities() const override { return kJinhuaCities; }
-    // The registration date, advised like the other dates.
-    std::span<const FieldRow> PickerFields() const override;
 
     // Its own fields (StationName with no length limit here, legal, orgCode,
     // username, appid, token) write the whole text under the key, unchecked:
@@ -43,7 +41,8 @@ class CDlg_ZJ_JH : public CFieldDialog {
     // 1018: the upload trigger, refusing with "请将所有字段填好再触发上传".
     void OnBnClickedTriggerUpload();
 
-  private:
+    // Sets the picker to the stored registerDate when StoredRegisterDate
+    // accepts it; else it stays at today, and nothing is written.
     void LoadRegisterDate();
 };
 
