@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "fields/FieldTable.h"
-#include "fields/LeadingNumber.h"
 #include "fields/UploadTrigger.h"
 #include "res/Resource.h"
+#include "text/LeadingNumber.h"
 
 namespace quarnet {
 namespace {

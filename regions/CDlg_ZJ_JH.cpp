@@ -5,13 +5,13 @@
 #include <string>
 
 #include "fields/FieldTable.h"
-#include "fields/LeadingNumber.h"
 #include "fields/StationFields.h"
 #include "fields/UploadTrigger.h"
 #include "platform/Calendar.h"
 #include "res/Resource.h"
 #include "settings/Config.h"
 #include "settings/Profile.h"
+#include "text/LeadingNumber.h"
 
 namespace quarnet {
 namespace {
