@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/Calendar.h"
 #include "platform/PickerFormat.h"
 #include "text/QuotedInput.h"
 #include "text/TextCodec.h"
@@ -138,19 +139,10 @@ int RegionButton(int line, std::string_view name, std::span<const ReplayRegion> 
 }
 
 CalendarDate ParseDate(int line, std::string_view s) {
-    auto field = [&](std::size_t at, std::size_t len) {
-        auto n = ParseNumber(s.substr(at, len));
-        if (!n || s.substr(at, len).find_first_not_of("0123456789") != std::string_view::npos) {
-            Fail(line, "malformed date " + QuotedInput(s) + " (YYYY-MM-DD)");
-        }
-        return *n;
-    };
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-') {
-        Fail(line, "malformed date " + QuotedInput(s) + " (YYYY-MM-DD)");
-    }
-    CalendarDate date{field(0, 4), field(5, 2), field(8, 2)};
-    if (!IsPickableDate(date)) Fail(line, "no such day in a date picker: " + std::string(s));
-    return date;
+    const std::optional<CalendarDate> date = SpelledDate(s, DateSpelling::Dashed);
+    if (!date) Fail(line, "malformed date " + QuotedInput(s) + " (YYYY-MM-DD)");
+    if (!IsPickableDate(*date)) Fail(line, "no such day in a date picker: " + std::string(s));
+    return *date;
 }
 
 void ParseArguments(ReplayAction& a, std::string_view rest, bool hadBlank,

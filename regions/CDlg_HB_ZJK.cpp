@@ -66,21 +66,6 @@ const char* KeyOf(int id) {
     return FindField(kFields, id)->key;
 }
 
-int DigitsValue(std::string_view digits) {
-    int value = 0;
-    for (char c : digits) value = value * 10 + (c - '0');
-    return value;
-}
-
-// The pattern fixes the form and the month; the calendar then decides the
-// year 0000 and the length of the month.
-bool IsDashedDate(const std::string& text) {
-    if (!MatchesPattern(text, "^[0-9]{4}-(0[1-9]|1[0-2])-[0-9]{2}$")) return false;
-    const std::string_view date(text);
-    return IsCalendarDate(DigitsValue(date.substr(0, 4)), DigitsValue(date.substr(5, 2)),
-                          DigitsValue(date.substr(8, 2)));
-}
-
 }  // namespace
 
 CDlg_HB_ZJK::CDlg_HB_ZJK() : CFieldDialog(kDialog132) {}
@@ -135,7 +120,7 @@ void CDlg_HB_ZJK::OnEnKillfocusGzsj() {
 }
 
 void CDlg_HB_ZJK::CheckDashedDate(int id, const char* message) {
-    if (IsDashedDate(GetItemString(*this, id))) return;
+    if (ParseCalendarDate(GetItemString(*this, id), DateSpelling::Dashed)) return;
     MessageBox(message);
     BindField(*this, id, "", 0);
 }

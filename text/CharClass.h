@@ -10,6 +10,14 @@ constexpr bool IsAsciiDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Whether the text is one or more ASCII digits and nothing else.
+constexpr bool AllAsciiDigits(std::string_view text) {
+    for (char c : text) {
+        if (!IsAsciiDigit(c)) return false;
+    }
+    return !text.empty();
+}
+
 // One whole character, UTF-8, that is an ASCII digit.
 constexpr bool IsAsciiDigit(std::string_view utf8Char) {
     return utf8Char.size() == 1 && IsAsciiDigit(utf8Char[0]);
