@@ -30,11 +30,11 @@ std::unique_ptr<CDialogEx> MakeRegionDialog() {
 }
 
 template <class RegionDialog>
-constexpr ReplayRegion Region(std::string_view name, int mainButton) {
+constexpr AppRegion Region(std::string_view name, int mainButton) {
     return {name, mainButton, &RunRegionDialog<RegionDialog>, &MakeRegionDialog<RegionDialog>};
 }
 
-constexpr ReplayRegion kRegions[] = {
+constexpr AppRegion kRegions[] = {
     Region<CDlgGDQY>("qingyuan", IDC_QINGYUAN),
     Region<CDlg_FS_SD>("foshan", IDC_FOSHAN),
     Region<CDlg_HB_ZJK>("zhangjiakou", IDC_ZHANGJIAKOU),
@@ -66,12 +66,12 @@ constexpr auto kMainDialogEvents = RegionButtons(std::make_index_sequence<std::s
 
 }  // namespace
 
-std::span<const ReplayRegion> Regions() {
+std::span<const AppRegion> Regions() {
     return kRegions;
 }
 
-const ReplayRegion* FindRegion(std::string_view name) {
-    for (const ReplayRegion& region : kRegions) {
+const AppRegion* FindRegion(std::string_view name) {
+    for (const AppRegion& region : kRegions) {
         if (region.name == name) return &region;
     }
     return nullptr;

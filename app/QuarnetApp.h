@@ -31,9 +31,9 @@ class CQuarnetApp : public CWinApp {
 
 // The regions the main dialog offers, in the order a replay's `open` lists
 // them: the main dialog, the replay player and the screenshot tours read it.
-std::span<const ReplayRegion> Regions();
+std::span<const AppRegion> Regions();
 // The region of that name, or nullptr.
-const ReplayRegion* FindRegion(std::string_view name);
+const AppRegion* FindRegion(std::string_view name);
 
 // The exit status of a replay that was played to its end: 1 when a read or
 // write of the settings file failed during it, so that an unattended entry

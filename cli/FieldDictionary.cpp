@@ -8,7 +8,7 @@
 
 namespace quarnet {
 
-std::vector<DictionaryField> FieldDictionary(const ReplayRegion& region) {
+std::vector<DictionaryField> FieldDictionary(const AppRegion& region) {
     const std::unique_ptr<CDialogEx> made = region.make();
     const auto& dialog = dynamic_cast<const CFieldDialog&>(*made);
     const DialogResource& resource = dialog.Layout();
@@ -33,7 +33,7 @@ void PrintFieldDictionary(std::ostream& out, const std::vector<DictionaryField>&
     }
 }
 
-void PrintFieldDictionaryJson(std::ostream& out, const ReplayRegion& region,
+void PrintFieldDictionaryJson(std::ostream& out, const AppRegion& region,
                               const std::vector<DictionaryField>& fields) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const DictionaryField& field : fields) {

@@ -56,7 +56,7 @@ std::wstring RawText(HWND edit) {
 }
 
 TEST(Win32GuidanceTest, EveryEditShowsItsFormAsCueBannerAndTooltipButNotAsText) {
-    for (const ReplayRegion& region : Regions()) {
+    for (const AppRegion& region : Regions()) {
         const std::unique_ptr<CDialogEx> made = region.make();
         auto& dialog = dynamic_cast<CFieldDialog&>(*made);
         RunDialog(dialog, [&](Win32Window& w) {
