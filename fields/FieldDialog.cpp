@@ -4,16 +4,23 @@
 #include <regex>
 #include <utility>
 
+#include "fields/FieldTable.h"
 #include "platform/Calendar.h"
 #include "settings/Config.h"
 
 namespace quarnet {
 
+CFieldDialog::CFieldDialog(const DialogResource& layout, const RegionTables& tables)
+    : CDialogEx(layout), tables_(tables) {}
+
 bool CFieldDialog::OnInitDialog() {
     for (const FieldRow& row : FieldTable()) {
         if (IsMandatory(row)) SetFieldHint(row.id, FieldHint(row));
     }
-    return CDialogEx::OnInitDialog();
+    CDialogEx::OnInitDialog();
+    LoadFields(*this, FieldTable());
+    RunChecks(*this, tables_.openingChecks);
+    return true;
 }
 
 std::string CFieldDialog::FieldHint(const FieldRow& row) const {

@@ -43,28 +43,40 @@ constexpr bool IsMandatory(const FieldRow& row) {
     return row.load == nullptr;
 }
 
+// What a regional dialog states of itself; the rest is CFieldDialog's.
+struct RegionTables {
+    // Every field the operator fills, in load order: what the dialog loads,
+    // checks and advises on, and what the data dictionary lists.
+    std::span<const FieldRow> fields;
+    // The event table, made from the fields (fields/FieldTable.h).
+    std::span<const EventEntry> events;
+    // Run again, in this order, on the values just loaded.
+    std::span<const Handler> openingChecks;
+    // The cities whose coordinates and division codes the dialog's values
+    // should name.
+    std::span<const City> cities;
+};
+
 // A regional settings dialog: edit fields bound to settings keys.
 class CFieldDialog : public CDialogEx {
   public:
-    using CDialogEx::CDialogEx;
+    // The tables outlive the dialog (they are static).
+    explicit CFieldDialog(const DialogResource& layout, const RegionTables& tables = {});
 
     FieldMap m_fieldMap;
 
-    // Gives every edit of FieldTable() its format hint, FieldHint(row).
-    // Regional dialogs call it first, so the hints show while the stored
-    // values load. Returns true.
+    // Gives every edit of FieldTable() its format hint, FieldHint(row), so
+    // that the hints show while the stored values load; then loads the fields
+    // (LoadFields) and runs the opening checks. Returns true.
     bool OnInitDialog() override;
+    std::span<const EventEntry> GetMessageMap() const override { return tables_.events; }
 
-    // Every field the operator fills, in load order: what the dialog loads,
-    // checks and advises on, and what the data dictionary lists.
-    virtual std::span<const FieldRow> FieldTable() const { return {}; }
+    std::span<const FieldRow> FieldTable() const { return tables_.fields; }
 
     // The format hint of a field of this dialog: FormWords of its form and
     // its control's kind (GBK).
     std::string FieldHint(const FieldRow& row) const;
-    // The cities whose coordinates and division codes the dialog's values
-    // should name.
-    virtual std::span<const City> AdviceCities() const { return {}; }
+    std::span<const City> AdviceCities() const { return tables_.cities; }
 
     // The advice marked beside the fields now, in field order: every piece of
     // advice once the dialog has opened or a field has lost the focus; while
@@ -89,6 +101,7 @@ class CFieldDialog : public CDialogEx {
   private:
     void RefreshAdvice(bool markNew);
 
+    RegionTables tables_;
     bool writeFailing_ = false;
     std::vector<FieldAdvice> shownAdvice_;
 };

@@ -45,24 +45,11 @@ constexpr Handler kOpeningChecks[] = {
     Route<&CDlgGDQY::OnEnKillfocusAreaCode>,
 };
 
+const RegionTables kQingyuan{kQingyuanFields, kQingyuanEvents, kOpeningChecks, kQingyuanCities};
+
 }  // namespace
 
-CDlgGDQY::CDlgGDQY() : CEstDateDialog(kDialog133) {}
-
-bool CDlgGDQY::OnInitDialog() {
-    CEstDateDialog::OnInitDialog();
-    LoadFields(*this, kQingyuanFields);
-    RunChecks(*this, kOpeningChecks);
-    return true;
-}
-
-std::span<const EventEntry> CDlgGDQY::GetMessageMap() const {
-    return kQingyuanEvents;
-}
-
-std::span<const FieldRow> CDlgGDQY::FieldTable() const {
-    return kQingyuanFields;
-}
+CDlgGDQY::CDlgGDQY() : CEstDateDialog(kDialog133, kQingyuan) {}
 
 void CDlgGDQY::OnEnChangeStationName() {
     WriteItemUpTo(*this, kStationNameField, "油站名称长度超出"_gbk);

@@ -79,6 +79,8 @@ constexpr Handler kOpeningChecks[] = {
     Route<&CDlg_FS_SD::OnEnChangeOwnerType>,
 };
 
+const RegionTables kFoshan{kFoshanFields, kFoshanEvents, kOpeningChecks, kFoshanCities};
+
 void WriteUpToLimit(CFieldDialog& dialog, const RangeField& field) {
     if (LeadingNumber(GetItemString(dialog, field.row.id)) > field.row.form.numberLimit) {
         dialog.MessageBox(field.message);
@@ -89,22 +91,7 @@ void WriteUpToLimit(CFieldDialog& dialog, const RangeField& field) {
 
 }  // namespace
 
-CDlg_FS_SD::CDlg_FS_SD() : CEstDateDialog(kDialog129) {}
-
-bool CDlg_FS_SD::OnInitDialog() {
-    CEstDateDialog::OnInitDialog();
-    LoadFields(*this, kFoshanFields);
-    RunChecks(*this, kOpeningChecks);
-    return true;
-}
-
-std::span<const EventEntry> CDlg_FS_SD::GetMessageMap() const {
-    return kFoshanEvents;
-}
-
-std::span<const FieldRow> CDlg_FS_SD::FieldTable() const {
-    return kFoshanFields;
-}
+CDlg_FS_SD::CDlg_FS_SD() : CEstDateDialog(kDialog129, kFoshan) {}
 
 void CDlg_FS_SD::OnEnChangeStationName() {
     WriteItemUpTo(*this, kStationNameField, "油站名称长度超出"_gbk);

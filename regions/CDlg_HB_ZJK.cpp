@@ -62,27 +62,15 @@ constexpr EventEntry kButtons[] = {{Notify::BnClicked, 1028, Route<&OnTriggerUpl
 
 constexpr auto kEvents = FieldEvents<kFields, kButtons>();
 
+const RegionTables kZhangjiakou{kFields, kEvents, {}, kZhangjiakouCities};
+
 const char* KeyOf(int id) {
     return FindField(kFields, id)->key;
 }
 
 }  // namespace
 
-CDlg_HB_ZJK::CDlg_HB_ZJK() : CFieldDialog(kDialog132) {}
-
-bool CDlg_HB_ZJK::OnInitDialog() {
-    CFieldDialog::OnInitDialog();
-    LoadFields(*this, kFields);
-    return true;
-}
-
-std::span<const EventEntry> CDlg_HB_ZJK::GetMessageMap() const {
-    return kEvents;
-}
-
-std::span<const FieldRow> CDlg_HB_ZJK::FieldTable() const {
-    return kFields;
-}
+CDlg_HB_ZJK::CDlg_HB_ZJK() : CFieldDialog(kDialog132, kZhangjiakou) {}
 
 void CDlg_HB_ZJK::OnEnChangeJyzdzxx() {
     if (GetItemString(*this, kAddressDetail).size() >

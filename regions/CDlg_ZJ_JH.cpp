@@ -60,6 +60,8 @@ constexpr EventEntry kOthers[] = {
 
 constexpr auto kEvents = FieldEvents<kFields, kOthers>();
 
+const RegionTables kJinhua{kFields, kEvents, {}, kJinhuaCities};
+
 struct DateTexts {
     std::string_view year, month, day;
 };
@@ -84,26 +86,12 @@ std::optional<CalendarDate> StoredRegisterDate(std::string_view stored) {
     return LocalMidnight(year, month, day);
 }
 
-CDlg_ZJ_JH::CDlg_ZJ_JH() : CFieldDialog(kDialog130) {}
-
-bool CDlg_ZJ_JH::OnInitDialog() {
-    CFieldDialog::OnInitDialog();
-    LoadFields(*this, kFields);
-    return true;
-}
+CDlg_ZJ_JH::CDlg_ZJ_JH() : CFieldDialog(kDialog130, kJinhua) {}
 
 void CDlg_ZJ_JH::LoadRegisterDate() {
     const std::string stored = ReadProfileString(kSettingsFile, kSettingsSection,
                                                  kRegisterDateField.key, kRegisterDateBufferSize);
     if (const auto date = StoredRegisterDate(stored)) SetDate(kRegisterDate, *date);
-}
-
-std::span<const EventEntry> CDlg_ZJ_JH::GetMessageMap() const {
-    return kEvents;
-}
-
-std::span<const FieldRow> CDlg_ZJ_JH::FieldTable() const {
-    return kFields;
 }
 
 void CDlg_ZJ_JH::OnDtnDatetimechangeRegisterDate() {
