@@ -81,7 +81,7 @@ int PlayedReplayStatus() {
     return SettingsAccessFailed() ? 1 : 0;
 }
 
-CQuarnetDlg::CQuarnetDlg() : CDialogEx(kDialog102) {}
+CQuarnetDlg::CQuarnetDlg() : CDialogEx(DialogResourceOf(IDD_QUARNET_DIALOG)) {}
 
 std::string SettingsFileLine(const std::string& absolutePathUtf8, bool readByMonitoringSystem) {
     std::string line = "设置文件："_gbk;

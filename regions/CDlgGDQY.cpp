@@ -49,7 +49,7 @@ const RegionTables kQingyuan{kQingyuanFields, kQingyuanEvents, kOpeningChecks, k
 
 }  // namespace
 
-CDlgGDQY::CDlgGDQY() : CEstDateDialog(kDialog133, kQingyuan) {}
+CDlgGDQY::CDlgGDQY() : CEstDateDialog(DialogResourceOf(IDD_GDQY), kQingyuan) {}
 
 void CDlgGDQY::OnEnChangeStationName() {
     WriteItemUpTo(*this, kStationNameField, "油站名称长度超出"_gbk);

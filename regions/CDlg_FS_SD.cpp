@@ -91,7 +91,7 @@ void WriteUpToLimit(CFieldDialog& dialog, const RangeField& field) {
 
 }  // namespace
 
-CDlg_FS_SD::CDlg_FS_SD() : CEstDateDialog(kDialog129, kFoshan) {}
+CDlg_FS_SD::CDlg_FS_SD() : CEstDateDialog(DialogResourceOf(IDD_FS_SD), kFoshan) {}
 
 void CDlg_FS_SD::OnEnChangeStationName() {
     WriteItemUpTo(*this, kStationNameField, "油站名称长度超出"_gbk);

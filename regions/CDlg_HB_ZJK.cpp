@@ -70,7 +70,7 @@ const char* KeyOf(int id) {
 
 }  // namespace
 
-CDlg_HB_ZJK::CDlg_HB_ZJK() : CFieldDialog(kDialog132, kZhangjiakou) {}
+CDlg_HB_ZJK::CDlg_HB_ZJK() : CFieldDialog(DialogResourceOf(IDD_HB_ZJK), kZhangjiakou) {}
 
 void CDlg_HB_ZJK::OnEnChangeJyzdzxx() {
     if (GetItemString(*this, kAddressDetail).size() >

@@ -86,7 +86,7 @@ std::optional<CalendarDate> StoredRegisterDate(std::string_view stored) {
     return LocalMidnight(year, month, day);
 }
 
-CDlg_ZJ_JH::CDlg_ZJ_JH() : CFieldDialog(kDialog130, kJinhua) {}
+CDlg_ZJ_JH::CDlg_ZJ_JH() : CFieldDialog(DialogResourceOf(IDD_ZJ_JH), kJinhua) {}
 
 void CDlg_ZJ_JH::LoadRegisterDate() {
     const std::string stored = ReadProfileString(kSettingsFile, kSettingsSection,
