@@ -31,11 +31,11 @@ std::unique_ptr<CDialogEx> MakeRegionDialog() {
 }
 
 template <class RegionDialog>
-constexpr ReplayRegion Region(std::string_view name, int mainButton) {
+constexpr AppRegion Region(std::string_view name, int mainButton) {
     return {name, mainButton, &RunRegionDialog<RegionDialog>, &MakeRegionDialog<RegionDialog>};
 }
 
-constexpr ReplayRegion kRegions[] = {
+constexpr AppRegion kRegions[] = {
     Region<CDlgGDQY>("qingyuan", IDC_QINGYUAN),
     Region<CDlg_FS_SD>("foshan", IDC_FOSHAN),
     Region<CDlg_HB_ZJK>("zhangjiakou", IDC_ZHANGJIAKOU),
@@ -67,12 +67,12 @@ constexpr auto kMainDialogEvents = RegionButtons(std::make_index_sequence<std::s
 
 }  // namespace
 
-std::span<const ReplayRegion> Regions() {
+std::span<const AppRegion> Regions() {
     return kRegions;
 }
 
-const ReplayRegion* FindRegion(std::string_view name) {
-    for (const ReplayRegion& region : kRegions) {
+const AppRegion* FindRegion(std::string_view name) {
+    for (const AppRegion& region : kRegions) {
         if (region.name == name) return &region;
     }
     return nullptr;
@@ -82,7 +82,8 @@ int CQuarnetApp::PlayedReplayStatus() const {
     return writes_ != nullptr && writes_->AccessFailed() ? 1 : 0;
 }
 
-CQuarnetDlg::CQuarnetDlg(ActionWrites* writes) : CDialogEx(kDialog102), writes_(writes) {
+CQuarnetDlg::CQuarnetDlg(ActionWrites* writes)
+    : CDialogEx(DialogResourceOf(IDD_QUARNET_DIALOG)), writes_(writes) {
     if (writes_ != nullptr) SetActions(&writes_->DialogActions());
 }
 

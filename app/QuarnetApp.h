@@ -53,9 +53,9 @@ class CQuarnetApp : public CWinApp {
 
 // The regions the main dialog offers, in the order a replay's `open` lists
 // them: the main dialog, the replay player and the screenshot tours read it.
-std::span<const ReplayRegion> Regions();
+std::span<const AppRegion> Regions();
 // The region of that name, or nullptr.
-const ReplayRegion* FindRegion(std::string_view name);
+const AppRegion* FindRegion(std::string_view name);
 
 // Main dialog buttons.
 inline constexpr int IDC_FOSHAN = 1019;

@@ -8,17 +8,17 @@
 
 namespace quarnet {
 
-std::vector<DictionaryField> FieldDictionary(const ReplayRegion& region) {
+std::vector<DictionaryField> FieldDictionary(const AppRegion& region) {
     const std::unique_ptr<CDialogEx> made = region.make();
     const auto& dialog = dynamic_cast<const CFieldDialog&>(*made);
     const DialogResource& resource = dialog.Layout();
     std::vector<DictionaryField> fields;
-    for (const FieldRow& row : dialog.DataFields()) {
+    for (const FieldRow& row : dialog.FieldTable()) {
         const ControlDef* control = FindControl(resource, row.id);
         const FieldKind kind = control != nullptr ? KindOf(*control) : FieldKind::Text;
         fields.push_back(
             {row.id, control != nullptr ? GbkToUtf8(FieldName(resource, *control)) : "", row.key,
-             row.mandatory, kind, GbkToUtf8(dialog.FieldHint(row)), StoredLimit(row.form)});
+             IsMandatory(row), kind, GbkToUtf8(dialog.FieldHint(row)), StoredLimit(row.form)});
     }
     return fields;
 }
@@ -33,7 +33,7 @@ void PrintFieldDictionary(std::ostream& out, const std::vector<DictionaryField>&
     }
 }
 
-void PrintFieldDictionaryJson(std::ostream& out, const ReplayRegion& region,
+void PrintFieldDictionaryJson(std::ostream& out, const AppRegion& region,
                               const std::vector<DictionaryField>& fields) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const DictionaryField& field : fields) {

@@ -25,7 +25,7 @@ struct DictionaryField {
 };
 
 // The fields of `region`'s dialog in its load order.
-std::vector<DictionaryField> FieldDictionary(const ReplayRegion& region);
+std::vector<DictionaryField> FieldDictionary(const AppRegion& region);
 
 // One line of column names, then one line per field, tab-separated: ID,
 // label, key, mandatory (必填/选填), kind and form in the operator's words,
@@ -34,7 +34,7 @@ void PrintFieldDictionary(std::ostream& out, const std::vector<DictionaryField>&
 
 // {"region", "fields": [{"id", "label", "key", "mandatory", "kind", "form",
 // "maxBytes"}]} on one line, `kind` one of KindName's words.
-void PrintFieldDictionaryJson(std::ostream& out, const ReplayRegion& region,
+void PrintFieldDictionaryJson(std::ostream& out, const AppRegion& region,
                               const std::vector<DictionaryField>& fields);
 
 }  // namespace quarnet

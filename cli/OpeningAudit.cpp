@@ -79,7 +79,7 @@ AuditChange Described(const ConfigChange& change, const std::map<std::string, Fi
 
 }  // namespace
 
-OpeningAudit AuditOpening(const ReplayRegion& region) {
+OpeningAudit AuditOpening(const AppRegion& region) {
     OpeningAudit audit{std::string(region.name), {}, {}, {}, {}};
     std::map<std::string, FieldFacts> byKey;
     ActionWrites dryRun(ConfigBatch::Mode::DryRun);

@@ -55,7 +55,7 @@ struct OpeningAudit {
 
 // Runs the opening of `region`'s dialog against ./Quarnet.ini in the current
 // folder, dry. A missing file is audited as the dialog opens one: empty.
-OpeningAudit AuditOpening(const ReplayRegion& region);
+OpeningAudit AuditOpening(const AppRegion& region);
 
 // Why ./Quarnet.ini cannot be read (as ReadProfileFile tells it), or nullopt
 // when it can be, or is missing. An unreadable file would read as empty

@@ -187,7 +187,7 @@ int Set(const std::vector<std::string>& args) {
 
 std::string RegionNames() {
     std::string names;
-    for (const ReplayRegion& region : Regions()) {
+    for (const AppRegion& region : Regions()) {
         if (!names.empty()) names += ", ";
         names += region.name;
     }
@@ -198,7 +198,7 @@ struct CheckRequest {
     bool json = false;
     bool strict = false;
     bool all = false;
-    const ReplayRegion* region = nullptr;
+    const AppRegion* region = nullptr;
 };
 
 std::optional<CheckRequest> ParseCheck(const std::vector<std::string>& args) {
@@ -215,7 +215,7 @@ std::optional<CheckRequest> ParseCheck(const std::vector<std::string>& args) {
         }
         ++targets;
         request.all = arg == "--all";
-        for (const ReplayRegion& region : Regions()) {
+        for (const AppRegion& region : Regions()) {
             if (region.name == arg) request.region = &region;
         }
         if (!request.all && request.region == nullptr) {
@@ -261,7 +261,7 @@ int Check(const std::vector<std::string>& args) {
         return ready(audit) ? 0 : kFailure;
     }
     std::vector<OpeningAudit> audits;
-    for (const ReplayRegion& region : Regions()) audits.push_back(AuditOpening(region));
+    for (const AppRegion& region : Regions()) audits.push_back(AuditOpening(region));
     if (request->json) {
         PrintAuditsJson(std::cout, audits, file, strict);
     } else {
@@ -285,7 +285,7 @@ int Fields(const std::vector<std::string>& args) {
         std::cerr << "Usage: quarnet-cli fields [--json] REGION\n";
         return kUsage;
     }
-    const ReplayRegion* region = FindRegion(targets[0]);
+    const AppRegion* region = FindRegion(targets[0]);
     if (region == nullptr) {
         std::cerr << "quarnet-cli: unknown region " << QuotedInput(targets[0]) << " ("
                   << RegionNames() << ")\n";

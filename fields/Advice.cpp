@@ -25,11 +25,6 @@ const City kJinhuaCities[1] = {{"金华"_gbk, "3307", 119.233, 120.767, 28.533, 
 
 namespace {
 
-bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return IsAsciiDigit(c); });
-}
-
 // The character at `at` in quotes: a GBK character whole (a full-width letter
 // is a common slip), a control or stray byte as "?".
 std::string QuotedCharacter(std::string_view text, std::size_t at) {
@@ -205,7 +200,7 @@ std::optional<Advice> AdviseOrganisationCode(std::string_view text, bool hyphenA
 }
 
 std::optional<Advice> AdviseMobileNumber(std::string_view text) {
-    if (text.empty() || (text.size() == 11 && text[0] == '1' && AllDigits(text))) {
+    if (text.empty() || (text.size() == 11 && text[0] == '1' && AllAsciiDigits(text))) {
         return std::nullopt;
     }
     return Of(AdviceRule::MobileNumber, "手机号码应为以1开头的11位数字"_gbk);
@@ -238,7 +233,7 @@ std::optional<Advice> AdviseCoordinate(Axis axis, std::string_view text, std::st
 std::optional<Advice> AdviseDivisionCode(std::string_view text, std::span<const City> cities,
                                          DivisionLevel level, std::string_view parent) {
     if (text.empty() || cities.empty()) return std::nullopt;
-    if (!AllDigits(text)) return Of(AdviceRule::DivisionCode, "区划编码应全为数字"_gbk);
+    if (!AllAsciiDigits(text)) return Of(AdviceRule::DivisionCode, "区划编码应全为数字"_gbk);
     const bool known = std::any_of(cities.begin(), cities.end(),
                                    [&](const City& c) { return text.starts_with(c.division); });
     if (!known) {
@@ -256,7 +251,7 @@ std::optional<Advice> AdviseDivisionCode(std::string_view text, std::span<const 
     }
     const std::size_t digits = level == DivisionLevel::County ? 4 : 6;
     if ((level == DivisionLevel::County || level == DivisionLevel::Town) &&
-        parent.size() >= digits && AllDigits(parent) &&
+        parent.size() >= digits && AllAsciiDigits(parent) &&
         !text.starts_with(parent.substr(0, digits))) {
         return Of(AdviceRule::DivisionNesting,
                   (level == DivisionLevel::County ? "区县不在所属城市之下（应以"_gbk
@@ -268,17 +263,10 @@ std::optional<Advice> AdviseDivisionCode(std::string_view text, std::span<const 
 
 std::optional<Advice> AdviseDate(std::string_view text, bool dashed, bool notBefore1949,
                                  const CalendarDate& today) {
-    const bool shaped = dashed ? text.size() == 10 && text[4] == '-' && text[7] == '-' &&
-                                     AllDigits(text.substr(0, 4)) && AllDigits(text.substr(5, 2)) &&
-                                     AllDigits(text.substr(8, 2))
-                               : text.size() == 8 && AllDigits(text);
-    if (!shaped) return std::nullopt;
-    const auto number = [&](std::size_t at, std::size_t size) {
-        return std::stoi(std::string(text.substr(at, size)));
-    };
-    const CalendarDate date = dashed ? CalendarDate{number(0, 4), number(5, 2), number(8, 2)}
-                                     : CalendarDate{number(0, 4), number(4, 2), number(6, 2)};
-    if (!IsCalendarDate(date.year, date.month, date.day)) return std::nullopt;
+    const std::optional<CalendarDate> parsed =
+        ParseCalendarDate(text, dashed ? DateSpelling::Dashed : DateSpelling::Digits);
+    if (!parsed) return std::nullopt;
+    const CalendarDate& date = *parsed;
     const auto ordinal = [](const CalendarDate& d) {
         return d.year * 10000 + d.month * 100 + d.day;
     };

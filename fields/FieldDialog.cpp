@@ -5,10 +5,14 @@
 #include <utility>
 
 #include "fields/ActionWrites.h"
+#include "fields/FieldTable.h"
 #include "platform/Calendar.h"
 #include "settings/Config.h"
 
 namespace quarnet {
+
+CFieldDialog::CFieldDialog(const DialogResource& layout, const RegionTables& tables)
+    : CDialogEx(layout), tables_(tables) {}
 
 CFieldDialog::~CFieldDialog() {
     if (writes_ != nullptr) writes_->Release(*this);
@@ -28,13 +32,13 @@ FileResult CFieldDialog::ApplySettings() {
 }
 
 bool CFieldDialog::OnInitDialog() {
-    for (const FieldRow& row : FieldTable()) SetFieldHint(row.id, FieldHint(row));
-    return CDialogEx::OnInitDialog();
-}
-
-std::vector<FieldRow> CFieldDialog::DataFields() const {
-    const std::span<const FieldRow> rows = FieldTable();
-    return {rows.begin(), rows.end()};
+    for (const FieldRow& row : FieldTable()) {
+        if (IsMandatory(row)) SetFieldHint(row.id, FieldHint(row));
+    }
+    CDialogEx::OnInitDialog();
+    LoadFields(*this, FieldTable());
+    RunChecks(*this, tables_.openingChecks);
+    return true;
 }
 
 std::string CFieldDialog::FieldHint(const FieldRow& row) const {
@@ -69,11 +73,9 @@ void CFieldDialog::Notified(Notify code, int) {
 }
 
 void CFieldDialog::RefreshAdvice(bool markNew) {
-    std::vector<FieldRow> rows(FieldTable().begin(), FieldTable().end());
-    rows.insert(rows.end(), PickerFields().begin(), PickerFields().end());
     const auto text = [this](int id) { return GetItemString(*this, id); };
     std::vector<FieldAdvice> shown;
-    for (FieldAdvice& now : AdviseFields(rows, AdviceCities(), text, LocalToday())) {
+    for (FieldAdvice& now : AdviseFields(FieldTable(), AdviceCities(), text, LocalToday())) {
         const auto was = std::find_if(shownAdvice_.begin(), shownAdvice_.end(),
                                       [&](const FieldAdvice& a) { return a.id == now.id; });
         if (!markNew && was == shownAdvice_.end()) continue;

@@ -32,16 +32,39 @@ struct FieldRow {
     Handler onChange = nullptr;
     // The check when the field loses the focus; none: nothing happens.
     Handler onKillFocus = nullptr;
-    // The upload trigger refuses while a mandatory field is empty.
-    bool mandatory = true;
     // What the checks accept; the checks take their limits from here.
     FieldForm form = {};
+    // Loads a control that is no edit (a date picker) in the row's place;
+    // none: the edit is bound into the field map as mandatory.
+    Handler load = nullptr;
+};
+
+// Whether the upload trigger refuses while the field is empty: every edit of a
+// field table, as LoadFields binds them; a date picker always shows a date.
+constexpr bool IsMandatory(const FieldRow& row) {
+    return row.load == nullptr;
+}
+
+// What a regional dialog states of itself; the rest is CFieldDialog's.
+struct RegionTables {
+    // Every field the operator fills, in load order: what the dialog loads,
+    // checks and advises on, and what the data dictionary lists.
+    std::span<const FieldRow> fields;
+    // The event table, made from the fields (fields/FieldTable.h).
+    std::span<const EventEntry> events;
+    // Run again, in this order, on the values just loaded.
+    std::span<const Handler> openingChecks;
+    // The cities whose coordinates and division codes the dialog's values
+    // should name.
+    std::span<const City> cities;
 };
 
 // A regional settings dialog: edit fields bound to settings keys.
 class CFieldDialog : public CDialogEx {
   public:
-    using CDialogEx::CDialogEx;
+    // The tables outlive the dialog (they are static).
+    explicit CFieldDialog(const DialogResource& layout, const RegionTables& tables = {});
+
     ~CFieldDialog() override;
 
     FieldMap m_fieldMap;
@@ -57,25 +80,18 @@ class CFieldDialog : public CDialogEx {
     // Whether a write is collected, to be reported when it is applied.
     bool CollectsWrites() const { return writes_ != nullptr; }
 
-    // Gives every field of FieldTable() its format hint, FieldHint(row).
-    // Regional dialogs call it first, so the hints show while the stored
-    // values load. Returns true.
+    // Gives every edit of FieldTable() its format hint, FieldHint(row), so
+    // that the hints show while the stored values load; then loads the fields
+    // (LoadFields) and runs the opening checks. Returns true.
     bool OnInitDialog() override;
+    std::span<const EventEntry> GetMessageMap() const override { return tables_.events; }
 
-    // The dialog's edit fields in load order.
-    virtual std::span<const FieldRow> FieldTable() const { return {}; }
-    // Every field the operator fills, in load order, as the data dictionary
-    // lists them: FieldTable(), and any field the dialog loads by itself.
-    virtual std::vector<FieldRow> DataFields() const;
+    std::span<const FieldRow> FieldTable() const { return tables_.fields; }
 
     // The format hint of a field of this dialog: FormWords of its form and
     // its control's kind (GBK).
     std::string FieldHint(const FieldRow& row) const;
-    // Fields outside the field table whose text advice looks at (a date
-    // picker), and the cities whose coordinates and division codes the
-    // dialog's values should name.
-    virtual std::span<const FieldRow> PickerFields() const { return {}; }
-    virtual std::span<const City> AdviceCities() const { return {}; }
+    std::span<const City> AdviceCities() const { return tables_.cities; }
 
     // The advice marked beside the fields now, in field order: every piece of
     // advice once the dialog has opened or a field has lost the focus; while
@@ -103,6 +119,7 @@ class CFieldDialog : public CDialogEx {
     void RefreshAdvice(bool markNew);
 
     ActionWrites* writes_ = nullptr;
+    RegionTables tables_;
     bool writeFailing_ = false;
     std::vector<FieldAdvice> shownAdvice_;
 };

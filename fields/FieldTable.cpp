@@ -4,7 +4,11 @@ namespace quarnet {
 
 void LoadFields(CFieldDialog& dialog, std::span<const FieldRow> rows) {
     for (const FieldRow& row : rows) {
-        BindField(dialog, row.id, dialog.ReadSetting(row.key), row.mandatory ? 0 : 1);
+        if (IsMandatory(row)) {
+            BindField(dialog, row.id, dialog.ReadSetting(row.key), 0);
+        } else {
+            row.load(dialog);
+        }
     }
 }
 

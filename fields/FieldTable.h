@@ -34,6 +34,13 @@ constexpr std::array<Handler, sizeof...(I)> ChangeHandlers(std::index_sequence<I
 }
 
 template <const auto& Table>
+constexpr std::size_t Edits() {
+    std::size_t count = 0;
+    for (const FieldRow& row : Table) count += IsMandatory(row) ? 1 : 0;
+    return count;
+}
+
+template <const auto& Table>
 constexpr std::size_t FocusChecks() {
     std::size_t count = 0;
     for (const FieldRow& row : Table) count += row.onKillFocus != nullptr ? 1 : 0;
@@ -42,18 +49,20 @@ constexpr std::size_t FocusChecks() {
 
 }  // namespace field_table_detail
 
-// The event table of a dialog with these fields: every row's edit change,
-// then every focus-loss check, then `Others` (buttons and pickers).
+// The event table of a dialog with these fields: every edit's change, then
+// every focus-loss check, then `Others` (buttons and pickers).
 template <const auto& Table, const auto& Others>
 constexpr auto FieldEvents() {
     constexpr std::size_t rows = std::size(Table);
     constexpr auto change =
         field_table_detail::ChangeHandlers<Table>(std::make_index_sequence<rows>());
-    std::array<EventEntry, rows + field_table_detail::FocusChecks<Table>() + std::size(Others)>
+    std::array<EventEntry, field_table_detail::Edits<Table>() +
+                               field_table_detail::FocusChecks<Table>() + std::size(Others)>
         events{};
     std::size_t at = 0;
-    for (std::size_t i = 0; i < rows; ++i)
-        events[at++] = {Notify::EnChange, Table[i].id, change[i]};
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (IsMandatory(Table[i])) events[at++] = {Notify::EnChange, Table[i].id, change[i]};
+    }
     for (const FieldRow& row : Table) {
         if (row.onKillFocus != nullptr)
             events[at++] = {Notify::EnKillFocus, row.id, row.onKillFocus};
@@ -62,10 +71,10 @@ constexpr auto FieldEvents() {
     return events;
 }
 
-// For each row in order: BindField(id, ReadSetting(key), 0 when mandatory),
-// which runs the control's edit-change handler on the stored value, so that
-// the value is checked and written back (a missing key as empty) before the
-// next loads.
+// For each row in order: an edit by BindField(id, ReadSetting(key), 0), which
+// runs the control's edit-change handler on the stored value, so that the
+// value is checked and written back (a missing key as empty) before the next
+// loads; any other control by the row's own loader.
 void LoadFields(CFieldDialog& dialog, std::span<const FieldRow> rows);
 
 // Runs the given handlers in order: the checks a dialog repeats on the

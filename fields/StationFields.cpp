@@ -26,10 +26,6 @@ void WriteCoordinate(CFieldDialog& dialog, const FieldRow& field) {
     WriteItem(dialog, field.id, field.key);
 }
 
-int DecimalAt(const std::string& digits, std::size_t pos, std::size_t count) {
-    return std::stoi(digits.substr(pos, count));
-}
-
 }  // namespace
 
 bool IsCoordinateText(std::string_view text) {
@@ -85,10 +81,7 @@ void OnEnKillfocusEstDate(CEstDateDialog& dialog) {
 }
 
 bool IsEstablishmentDate(const std::string& text) {
-    if (text.size() != 8 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return IsAsciiDigit(c); }))
-        return false;
-    return IsCalendarDate(DecimalAt(text, 0, 4), DecimalAt(text, 4, 2), DecimalAt(text, 6, 2));
+    return ParseCalendarDate(text, DateSpelling::Digits).has_value();
 }
 
 }  // namespace quarnet

@@ -75,20 +75,17 @@ void ClearUnlessLengthIn(CFieldDialog& dialog, const FieldRow& field, const char
 // The shared rows. Plain ones write the control's whole text, empty
 // included, without a check.
 inline constexpr FieldRow kAreaCodeField{1001, "AreaCode"};
-inline constexpr FieldRow kLonField{1004,    "Lon", Route<&OnEnChangeLon>,
-                                    nullptr, true,  kCoordinateForm};
-inline constexpr FieldRow kLatField{1005,    "Lat", Route<&OnEnChangeLat>,
-                                    nullptr, true,  kCoordinateForm};
+inline constexpr FieldRow kLonField{1004, "Lon", Route<&OnEnChangeLon>, nullptr, kCoordinateForm};
+inline constexpr FieldRow kLatField{1005, "Lat", Route<&OnEnChangeLat>, nullptr, kCoordinateForm};
 inline constexpr FieldRow kAddressField{1006, "Address"};
 inline constexpr FieldRow kContactField{1007, "Contact"};
 inline constexpr FieldRow kPhoneField{1008, "Phone"};
-inline constexpr FieldRow kShortNameField{1029,    "JYZJC", Route<&OnEnChangeShortName>,
-                                          nullptr, true,    UpToBytes(20)};
+inline constexpr FieldRow kShortNameField{1029, "JYZJC", Route<&OnEnChangeShortName>, nullptr,
+                                          UpToBytes(20)};
 inline constexpr FieldRow kStationTypeField{1030, "JYZTYPE"};
 inline constexpr FieldRow kCreditCodeField{1031, "CREDITCODE"};
-inline constexpr FieldRow kEstDateField{
-    1032, "ESTDATE",      Route<&OnEnChangeEstDate>, Route<&OnEnKillfocusEstDate>,
-    true, kDigitsDateForm};
+inline constexpr FieldRow kEstDateField{1032, "ESTDATE", Route<&OnEnChangeEstDate>,
+                                        Route<&OnEnKillfocusEstDate>, kDigitsDateForm};
 inline constexpr FieldRow kUNameField{1033, "UNAME"};
 inline constexpr FieldRow kUContactField{1034, "UCONTACT"};
 inline constexpr FieldRow kGasCapacityField{1035, "GASCAPACITY"};

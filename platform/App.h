@@ -1,11 +1,25 @@
 // The application object that a front end's entry point starts.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/Dialog.h"
 
 namespace quarnet {
+
+// A row of the application's region table: the region as `open` names it, the main dialog's button
+// that opens it, and how that button runs the region's dialog from the main dialog, whose owner of
+// writes the region's dialog shares (returns its DoModal result). The
+// application owns the table; the replay player and quarnet-cli only read it.
+struct AppRegion {
+    std::string_view name;
+    int mainButton;
+    int (*run)(CDialogEx& mainDialog);
+    // The region's dialog, constructed but not run: what it is made of.
+    std::unique_ptr<CDialogEx> (*make)();
+};
 
 class CWinApp {
   public:

@@ -2,6 +2,9 @@
 
 #include <ctime>
 
+#include "text/CharClass.h"
+#include "text/LeadingNumber.h"
+
 namespace quarnet {
 namespace {
 
@@ -44,6 +47,27 @@ bool IsCalendarDate(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return day <= (month == 2 && leap ? 29 : kDays[month - 1]);
+}
+
+std::optional<CalendarDate> SpelledDate(std::string_view text, DateSpelling spelling) {
+    const bool dashed = spelling == DateSpelling::Dashed;
+    const std::size_t month = dashed ? 5 : 4;
+    const std::size_t day = dashed ? 8 : 6;
+    if (text.size() != day + 2 || (dashed && (text[4] != '-' || text[7] != '-'))) {
+        return std::nullopt;
+    }
+    const std::string_view parts[] = {text.substr(0, 4), text.substr(month, 2),
+                                      text.substr(day, 2)};
+    for (std::string_view part : parts) {
+        if (!AllAsciiDigits(part)) return std::nullopt;
+    }
+    return CalendarDate{LeadingNumber(parts[0]), LeadingNumber(parts[1]), LeadingNumber(parts[2])};
+}
+
+std::optional<CalendarDate> ParseCalendarDate(std::string_view text, DateSpelling spelling) {
+    const std::optional<CalendarDate> date = SpelledDate(text, spelling);
+    if (!date || !IsCalendarDate(date->year, date->month, date->day)) return std::nullopt;
+    return date;
 }
 
 CalendarDate LocalToday() {

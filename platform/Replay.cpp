@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/Calendar.h"
 #include "platform/PickerFormat.h"
 #include "text/QuotedInput.h"
 #include "text/TextCodec.h"
@@ -121,7 +122,7 @@ std::string_view TakeWord(std::string_view& rest, bool& hadBlank) {
 }
 
 // "a, b or c"
-std::string RegionNames(std::span<const ReplayRegion> regions) {
+std::string RegionNames(std::span<const AppRegion> regions) {
     std::string names;
     for (std::size_t i = 0; i < regions.size(); ++i) {
         if (i > 0) names += i + 1 == regions.size() ? " or " : ", ";
@@ -130,31 +131,22 @@ std::string RegionNames(std::span<const ReplayRegion> regions) {
     return names;
 }
 
-int RegionButton(int line, std::string_view name, std::span<const ReplayRegion> regions) {
-    for (const ReplayRegion& r : regions) {
+int RegionButton(int line, std::string_view name, std::span<const AppRegion> regions) {
+    for (const AppRegion& r : regions) {
         if (r.name == name) return r.mainButton;
     }
     Fail(line, "unknown region " + QuotedInput(name) + " (" + RegionNames(regions) + ")");
 }
 
 CalendarDate ParseDate(int line, std::string_view s) {
-    auto field = [&](std::size_t at, std::size_t len) {
-        auto n = ParseNumber(s.substr(at, len));
-        if (!n || s.substr(at, len).find_first_not_of("0123456789") != std::string_view::npos) {
-            Fail(line, "malformed date " + QuotedInput(s) + " (YYYY-MM-DD)");
-        }
-        return *n;
-    };
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-') {
-        Fail(line, "malformed date " + QuotedInput(s) + " (YYYY-MM-DD)");
-    }
-    CalendarDate date{field(0, 4), field(5, 2), field(8, 2)};
-    if (!IsPickableDate(date)) Fail(line, "no such day in a date picker: " + std::string(s));
-    return date;
+    const std::optional<CalendarDate> date = SpelledDate(s, DateSpelling::Dashed);
+    if (!date) Fail(line, "malformed date " + QuotedInput(s) + " (YYYY-MM-DD)");
+    if (!IsPickableDate(*date)) Fail(line, "no such day in a date picker: " + std::string(s));
+    return *date;
 }
 
 void ParseArguments(ReplayAction& a, std::string_view rest, bool hadBlank,
-                    std::span<const ReplayRegion> regions) {
+                    std::span<const AppRegion> regions) {
     const Arguments arguments = RowOf(a.verb).arguments;
     if (arguments == Arguments::Region) {
         if (!hadBlank) Fail(a.line, "open needs a region");
@@ -255,7 +247,7 @@ void ReportReplayError(std::ostream& err, const std::string& file, const ReplayE
 }
 
 ReplayAction ParseReplayLine(int number, std::string_view line,
-                             std::span<const ReplayRegion> regions) {
+                             std::span<const AppRegion> regions) {
     ReplayAction action;
     action.line = number;
     bool hadBlank = false;
@@ -265,7 +257,7 @@ ReplayAction ParseReplayLine(int number, std::string_view line,
     return action;
 }
 
-ReplayScript ReplayScript::Load(const std::string& path, std::span<const ReplayRegion> regions) {
+ReplayScript ReplayScript::Load(const std::string& path, std::span<const AppRegion> regions) {
     std::error_code error;
     if (std::filesystem::is_directory(FilePath(path), error)) {
         throw ReplayError(0, "is a folder, not a replay file");
@@ -284,7 +276,7 @@ ReplayScript ReplayScript::Load(const std::string& path, std::span<const ReplayR
     return Parse(text, regions);
 }
 
-ReplayScript ReplayScript::Parse(std::string_view text, std::span<const ReplayRegion> regions) {
+ReplayScript ReplayScript::Parse(std::string_view text, std::span<const AppRegion> regions) {
     ReplayScript script;
     script.regions_ = regions;
     // Windows editors save UTF-8 with a byte-order mark.

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/App.h"
 #include "platform/Dialog.h"
 
 namespace quarnet {
@@ -39,17 +40,6 @@ struct ReplayAction {
     CalendarDate date;  // Date
 };
 
-// A region as `open` names it, the main dialog's button that opens it, and
-// how that button runs the region's dialog from the main dialog (returns its
-// DoModal result). The application owns the table; the player only reads it.
-struct ReplayRegion {
-    std::string_view name;
-    int mainButton;
-    int (*run)(CDialogEx& mainDialog);
-    // The region's dialog, constructed but not run: what it is made of.
-    std::unique_ptr<CDialogEx> (*make)();
-};
-
 // A replay stopped before line `line` was carried out.
 class ReplayError : public std::runtime_error {
   public:
@@ -70,8 +60,8 @@ class ReplayScript {
   public:
     // `path` is UTF-8. Throws ReplayError (line 0) when the file cannot be read.
     // `open` names one of `regions`.
-    static ReplayScript Load(const std::string& path, std::span<const ReplayRegion> regions);
-    static ReplayScript Parse(std::string_view text, std::span<const ReplayRegion> regions);
+    static ReplayScript Load(const std::string& path, std::span<const AppRegion> regions);
+    static ReplayScript Parse(std::string_view text, std::span<const AppRegion> regions);
 
     bool AtEnd() const { return next_ == lines_.size(); }
     // The next action; throws ReplayError for a malformed line.
@@ -84,13 +74,12 @@ class ReplayScript {
     };
     std::vector<Line> lines_;
     std::size_t next_ = 0;
-    std::span<const ReplayRegion> regions_;
+    std::span<const AppRegion> regions_;
 };
 
 // Parses one non-comment line, naming regions from `regions`; throws
 // ReplayError naming what is wrong.
-ReplayAction ParseReplayLine(int number, std::string_view line,
-                             std::span<const ReplayRegion> regions);
+ReplayAction ParseReplayLine(int number, std::string_view line, std::span<const AppRegion> regions);
 
 // The transcript on standard output, one line per event.
 class Transcript {

@@ -7,8 +7,8 @@
 namespace quarnet {
 namespace {
 
-constexpr FieldRow kStationNameField{
-    1002, "StationName", Route<&CDlgGDQY::OnEnChangeStationName>, nullptr, true, UpToBytes(100)};
+constexpr FieldRow kStationNameField{1002, "StationName", Route<&CDlgGDQY::OnEnChangeStationName>,
+                                     nullptr, UpToBytes(100)};
 
 // In loading order.
 constexpr FieldRow kQingyuanFields[] = {
@@ -45,24 +45,11 @@ constexpr Handler kOpeningChecks[] = {
     Route<&CDlgGDQY::OnEnKillfocusAreaCode>,
 };
 
+const RegionTables kQingyuan{kQingyuanFields, kQingyuanEvents, kOpeningChecks, kQingyuanCities};
+
 }  // namespace
 
-CDlgGDQY::CDlgGDQY() : CEstDateDialog(kDialog133) {}
-
-bool CDlgGDQY::OnInitDialog() {
-    CEstDateDialog::OnInitDialog();
-    LoadFields(*this, kQingyuanFields);
-    RunChecks(*this, kOpeningChecks);
-    return true;
-}
-
-std::span<const EventEntry> CDlgGDQY::GetMessageMap() const {
-    return kQingyuanEvents;
-}
-
-std::span<const FieldRow> CDlgGDQY::FieldTable() const {
-    return kQingyuanFields;
-}
+CDlgGDQY::CDlgGDQY() : CEstDateDialog(DialogResourceOf(IDD_GDQY), kQingyuan) {}
 
 void CDlgGDQY::OnEnChangeStationName() {
     WriteItemUpTo(*this, kStationNameField, "油站名称长度超出"_gbk);

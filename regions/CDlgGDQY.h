@@ -11,16 +11,11 @@ class CDlgGDQY : public CEstDateDialog {
   public:
     CDlgGDQY();
 
-    // Loads the seventeen fields in load order through BindField (flag 0), so
+    // Opening loads the seventeen fields in load order through BindField (flag 0), so
     // every stored value is checked and written back (a missing key as empty,
     // ESTDATE excepted). Then checks the station name and short name again and
     // runs the establishment-date and area-code focus-loss checks on the loaded
-    // values, reporting a wrong date first, then a wrong area code. Returns
-    // true.
-    bool OnInitDialog() override;
-    std::span<const EventEntry> GetMessageMap() const override;
-    std::span<const FieldRow> FieldTable() const override;
-    std::span<const City> AdviceCities() const override { return kQingyuanCities; }
+    // values, reporting a wrong date first, then a wrong area code.
 
     // 1002 StationName: a text over 100 bytes shows "油站名称长度超出" and is
     // cleared; then the control's text is written.

@@ -3,21 +3,21 @@
 #include <algorithm>
 
 #include "fields/FieldTable.h"
-#include "fields/LeadingNumber.h"
 #include "fields/UploadTrigger.h"
 #include "res/Resource.h"
+#include "text/LeadingNumber.h"
 
 namespace quarnet {
 namespace {
 
-constexpr FieldRow kCityCodeField{
-    1000, "CityCode", nullptr, Route<&CDlg_FS_SD::OnEnKillfocusCityCode>, true, DigitCount(6, 6)};
+constexpr FieldRow kCityCodeField{1000, "CityCode", nullptr,
+                                  Route<&CDlg_FS_SD::OnEnKillfocusCityCode>, DigitCount(6, 6)};
 constexpr FieldRow kAreaCode =
     WithFocusCheck(kAreaCodeField, Route<&CDlg_FS_SD::OnEnKillfocusAreaCode>, DigitCount(6, 6));
-constexpr FieldRow kTownCodeField{
-    1017, "TownCode", nullptr, Route<&CDlg_FS_SD::OnEnKillfocusTownCode>, true, DigitCount(7)};
-constexpr FieldRow kStationNameField{
-    1002, "StationName", Route<&CDlg_FS_SD::OnEnChangeStationName>, nullptr, true, UpToBytes(50)};
+constexpr FieldRow kTownCodeField{1017, "TownCode", nullptr,
+                                  Route<&CDlg_FS_SD::OnEnKillfocusTownCode>, DigitCount(7)};
+constexpr FieldRow kStationNameField{1002, "StationName", Route<&CDlg_FS_SD::OnEnChangeStationName>,
+                                     nullptr, UpToBytes(50)};
 
 // A field whose leading number may not exceed the limit of its form.
 struct RangeField {
@@ -26,10 +26,10 @@ struct RangeField {
 };
 
 constexpr RangeField kScale{
-    {1011, "Scale", Route<&CDlg_FS_SD::OnEnChangeScale>, nullptr, true, NumberUpTo(10)},
+    {1011, "Scale", Route<&CDlg_FS_SD::OnEnChangeScale>, nullptr, NumberUpTo(10)},
     "年经营规模超出数值范围"_gbk};
 constexpr RangeField kOwnerType{
-    {1012, "OwnerType", Route<&CDlg_FS_SD::OnEnChangeOwnerType>, nullptr, true, NumberUpTo(30)},
+    {1012, "OwnerType", Route<&CDlg_FS_SD::OnEnChangeOwnerType>, nullptr, NumberUpTo(30)},
     "所有制情况超出数值范围"_gbk};
 
 // In loading order.
@@ -79,6 +79,8 @@ constexpr Handler kOpeningChecks[] = {
     Route<&CDlg_FS_SD::OnEnChangeOwnerType>,
 };
 
+const RegionTables kFoshan{kFoshanFields, kFoshanEvents, kOpeningChecks, kFoshanCities};
+
 void WriteUpToLimit(CFieldDialog& dialog, const RangeField& field) {
     if (LeadingNumber(GetItemString(dialog, field.row.id)) > field.row.form.numberLimit) {
         dialog.MessageBox(field.message);
@@ -89,22 +91,7 @@ void WriteUpToLimit(CFieldDialog& dialog, const RangeField& field) {
 
 }  // namespace
 
-CDlg_FS_SD::CDlg_FS_SD() : CEstDateDialog(kDialog129) {}
-
-bool CDlg_FS_SD::OnInitDialog() {
-    CEstDateDialog::OnInitDialog();
-    LoadFields(*this, kFoshanFields);
-    RunChecks(*this, kOpeningChecks);
-    return true;
-}
-
-std::span<const EventEntry> CDlg_FS_SD::GetMessageMap() const {
-    return kFoshanEvents;
-}
-
-std::span<const FieldRow> CDlg_FS_SD::FieldTable() const {
-    return kFoshanFields;
-}
+CDlg_FS_SD::CDlg_FS_SD() : CEstDateDialog(DialogResourceOf(IDD_FS_SD), kFoshan) {}
 
 void CDlg_FS_SD::OnEnChangeStationName() {
     WriteItemUpTo(*this, kStationNameField, "油站名称长度超出"_gbk);

@@ -15,16 +15,12 @@ class CDlg_FS_SD : public CEstDateDialog {
   public:
     CDlg_FS_SD();
 
-    // Loads the 27 fields in load order through BindField (flag 0), so every
+    // Opening loads the 27 fields in load order through BindField (flag 0), so every
     // stored value is checked and written back (a missing key as empty,
     // ESTDATE excepted). Then runs, in this order, the station-name and
     // short-name checks, the establishment-date check, the city, district and
     // town code length checks, and the scale and ownership range checks, each
-    // reporting a wrong loaded value with its message. Returns true.
-    bool OnInitDialog() override;
-    std::span<const EventEntry> GetMessageMap() const override;
-    std::span<const FieldRow> FieldTable() const override;
-    std::span<const City> AdviceCities() const override { return kFoshanCities; }
+    // reporting a wrong loaded value with its message.
 
     // Its own plain fields (CityCode, Company, JYJNum, JYQNum, Manufacturer,
     // OperateStaff, TownCode, YWSJHM) write the control's whole text, unchecked:

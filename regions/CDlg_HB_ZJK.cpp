@@ -33,13 +33,12 @@ constexpr FieldRow kFields[] = {
     {1050, "lxdh"},
     {1051, "xsqy"},
     // Dates are stored as they stand while still being typed.
-    {kEstablished, "clsj", nullptr, Route<&CDlg_HB_ZJK::OnEnKillfocusClsj>, true, kDashedDateForm},
-    {kRenovated, "gzsj", nullptr, Route<&CDlg_HB_ZJK::OnEnKillfocusGzsj>, true, kDashedDateForm},
+    {kEstablished, "clsj", nullptr, Route<&CDlg_HB_ZJK::OnEnKillfocusClsj>, kDashedDateForm},
+    {kRenovated, "gzsj", nullptr, Route<&CDlg_HB_ZJK::OnEnKillfocusGzsj>, kDashedDateForm},
     {1055, "zcdq"},
     {1056, "zcdz"},
     {1074, "jyzdz"},
-    {kAddressDetail, "jyzdzxx", Route<&CDlg_HB_ZJK::OnEnChangeJyzdzxx>, nullptr, true,
-     UpToBytes(50)},
+    {kAddressDetail, "jyzdzxx", Route<&CDlg_HB_ZJK::OnEnChangeJyzdzxx>, nullptr, UpToBytes(50)},
     {1057, "nttltrq"},
     {1058, "jzjl"},
     {1059, "jyzt"},
@@ -55,50 +54,23 @@ constexpr FieldRow kFields[] = {
     {1069, "zzjgdm"},
     {1070, "cygsl"},
     {1071, "ygcsl"},
-    {kLongitude, "jd", Route<&CDlg_HB_ZJK::OnEnChangeJd>, nullptr, true, kCoordinateForm},
-    {kLatitude, "wd", Route<&CDlg_HB_ZJK::OnEnChangeWd>, nullptr, true, kCoordinateForm},
+    {kLongitude, "jd", Route<&CDlg_HB_ZJK::OnEnChangeJd>, nullptr, kCoordinateForm},
+    {kLatitude, "wd", Route<&CDlg_HB_ZJK::OnEnChangeWd>, nullptr, kCoordinateForm},
 };
 
 constexpr EventEntry kButtons[] = {{Notify::BnClicked, 1028, Route<&OnTriggerUpload>}};
 
 constexpr auto kEvents = FieldEvents<kFields, kButtons>();
 
+const RegionTables kZhangjiakou{kFields, kEvents, {}, kZhangjiakouCities};
+
 const char* KeyOf(int id) {
     return FindField(kFields, id)->key;
 }
 
-int DigitsValue(std::string_view digits) {
-    int value = 0;
-    for (char c : digits) value = value * 10 + (c - '0');
-    return value;
-}
-
-// The pattern fixes the form and the month; the calendar then decides the
-// year 0000 and the length of the month.
-bool IsDashedDate(const std::string& text) {
-    if (!MatchesPattern(text, "^[0-9]{4}-(0[1-9]|1[0-2])-[0-9]{2}$")) return false;
-    const std::string_view date(text);
-    return IsCalendarDate(DigitsValue(date.substr(0, 4)), DigitsValue(date.substr(5, 2)),
-                          DigitsValue(date.substr(8, 2)));
-}
-
 }  // namespace
 
-CDlg_HB_ZJK::CDlg_HB_ZJK() : CFieldDialog(kDialog132) {}
-
-bool CDlg_HB_ZJK::OnInitDialog() {
-    CFieldDialog::OnInitDialog();
-    LoadFields(*this, kFields);
-    return true;
-}
-
-std::span<const EventEntry> CDlg_HB_ZJK::GetMessageMap() const {
-    return kEvents;
-}
-
-std::span<const FieldRow> CDlg_HB_ZJK::FieldTable() const {
-    return kFields;
-}
+CDlg_HB_ZJK::CDlg_HB_ZJK() : CFieldDialog(DialogResourceOf(IDD_HB_ZJK), kZhangjiakou) {}
 
 void CDlg_HB_ZJK::OnEnChangeJyzdzxx() {
     if (GetItemString(*this, kAddressDetail).size() >
@@ -136,7 +108,7 @@ void CDlg_HB_ZJK::OnEnKillfocusGzsj() {
 }
 
 void CDlg_HB_ZJK::CheckDashedDate(int id, const char* message) {
-    if (IsDashedDate(GetItemString(*this, id))) return;
+    if (ParseCalendarDate(GetItemString(*this, id), DateSpelling::Dashed)) return;
     MessageBox(message);
     BindField(*this, id, "", 0);
 }

@@ -12,15 +12,10 @@ class CDlg_HB_ZJK : public CFieldDialog {
   public:
     CDlg_HB_ZJK();
 
-    // Loads every field from the settings file in table order through
+    // Opening loads every field from the settings file in table order through
     // BindField (flag 0). Each load runs the field's edit-change handler, so
     // every key is written back, a missing one as empty, and the address and
     // coordinate checks apply to the stored values; the date checks do not.
-    // Returns true.
-    bool OnInitDialog() override;
-    std::span<const EventEntry> GetMessageMap() const override;
-    std::span<const FieldRow> FieldTable() const override;
-    std::span<const City> AdviceCities() const override { return kZhangjiakouCities; }
 
     // 1075 jyzdzxx: a text over 50 bytes is refused with a message and the last
     // accepted text is put back. The key and m_strAddressDetail end up holding

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "fields/FieldTable.h"
-#include "fields/LeadingNumber.h"
 #include "fields/StationFields.h"
 #include "fields/UploadTrigger.h"
 #include "platform/Calendar.h"
 #include "res/Resource.h"
+#include "text/LeadingNumber.h"
 #include "text/TextCodec.h"
 
 namespace quarnet {
@@ -21,8 +21,13 @@ constexpr int kToken = 1026;
 // date anyway.
 constexpr std::size_t kRegisterDateBufferSize = 100;
 
+void LoadRegisterDatePicker(CDlg_ZJ_JH& dialog) {
+    dialog.SetDateFormat(kRegisterDate, "''yyyy'-'MM'-'dd''");
+    dialog.LoadRegisterDate();
+}
+
 // In loading order; the registration date comes between the station fields
-// and the credentials.
+// and the credentials. The picker always shows a date, so it is not mandatory.
 constexpr FieldRow kFields[] = {
     {1002, "StationName"},
     {1022, "legal"},
@@ -33,6 +38,8 @@ constexpr FieldRow kFields[] = {
     kPhoneField,
     kLonField,
     kLatField,
+    {kRegisterDate, "registerDate", nullptr, nullptr, kDashedDateForm,
+     Route<&LoadRegisterDatePicker>},
     {1024, "username"},
     {1025, "appid"},
     // A line break typed into it is not stored (the store keeps values on
@@ -41,11 +48,8 @@ constexpr FieldRow kFields[] = {
 };
 constexpr const FieldRow& kTokenField = kFields[std::size(kFields) - 1];
 static_assert(kTokenField.id == kToken);
-constexpr std::size_t kStationFieldCount = 9;
-
-// Not mandatory: the picker always shows a date.
-constexpr FieldRow kRegisterDateField{kRegisterDate, "registerDate", nullptr,
-                                      nullptr,       false,          kDashedDateForm};
+constexpr const FieldRow& kRegisterDateField = kFields[9];
+static_assert(kRegisterDateField.id == kRegisterDate);
 
 constexpr EventEntry kOthers[] = {
     {Notify::DtnDateTimeChange, kRegisterDate, Route<&CDlg_ZJ_JH::OnDtnDatetimechangeRegisterDate>},
@@ -54,6 +58,8 @@ constexpr EventEntry kOthers[] = {
 };
 
 constexpr auto kEvents = FieldEvents<kFields, kOthers>();
+
+const RegionTables kJinhua{kFields, kEvents, {}, kJinhuaCities};
 
 struct DateTexts {
     std::string_view year, month, day;
@@ -79,40 +85,12 @@ std::optional<CalendarDate> StoredRegisterDate(std::string_view stored) {
     return LocalMidnight(year, month, day);
 }
 
-CDlg_ZJ_JH::CDlg_ZJ_JH() : CFieldDialog(kDialog130) {}
-
-bool CDlg_ZJ_JH::OnInitDialog() {
-    CFieldDialog::OnInitDialog();
-    const std::span<const FieldRow> fields(kFields);
-    LoadFields(*this, fields.first(kStationFieldCount));
-    SetDateFormat(kRegisterDate, "''yyyy'-'MM'-'dd''");
-    LoadRegisterDate();
-    LoadFields(*this, fields.subspan(kStationFieldCount));
-    return true;
-}
+CDlg_ZJ_JH::CDlg_ZJ_JH() : CFieldDialog(DialogResourceOf(IDD_ZJ_JH), kJinhua) {}
 
 void CDlg_ZJ_JH::LoadRegisterDate() {
     std::string stored = ReadSetting(kRegisterDateField.key);
     stored.resize(GbkPrefixLength(stored, kRegisterDateBufferSize - 1));
     if (const auto date = StoredRegisterDate(stored)) SetDate(kRegisterDate, *date);
-}
-
-std::span<const FieldRow> CDlg_ZJ_JH::PickerFields() const {
-    return {&kRegisterDateField, 1};
-}
-
-std::span<const EventEntry> CDlg_ZJ_JH::GetMessageMap() const {
-    return kEvents;
-}
-
-std::span<const FieldRow> CDlg_ZJ_JH::FieldTable() const {
-    return kFields;
-}
-
-std::vector<FieldRow> CDlg_ZJ_JH::DataFields() const {
-    std::vector<FieldRow> rows(std::begin(kFields), std::end(kFields));
-    rows.insert(rows.begin() + kStationFieldCount, kRegisterDateField);
-    return rows;
 }
 
 void CDlg_ZJ_JH::OnDtnDatetimechangeRegisterDate() {

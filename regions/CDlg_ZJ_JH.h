@@ -17,20 +17,12 @@ class CDlg_ZJ_JH : public CFieldDialog {
   public:
     CDlg_ZJ_JH();
 
-    // Loads the station fields through BindField (flag 0), each written back
+    // Opening loads the station fields through BindField (flag 0), each written back
     // by its edit-change handler; sets the picker to the stored registerDate
     // when StoredRegisterDate accepts it, else leaves it at today without a
     // message and without writing registerDate; then loads username, appid
     // and token. The multi-line token raises no edit change when set, so it is
-    // not written back. Returns true.
-    bool OnInitDialog() override;
-    std::span<const EventEntry> GetMessageMap() const override;
-    std::span<const FieldRow> FieldTable() const override;
-    // The field table with the registration-date picker where it loads.
-    std::vector<FieldRow> DataFields() const override;
-    std::span<const City> AdviceCities() const override { return kJinhuaCities; }
-    // The registration date, advised like the other dates.
-    std::span<const FieldRow> PickerFields() const override;
+    // not written back.
 
     // Its own fields (StationName with no length limit here, legal, orgCode,
     // username, appid, token) write the whole text under the key, unchecked:
@@ -43,7 +35,8 @@ class CDlg_ZJ_JH : public CFieldDialog {
     // 1018: the upload trigger, refusing with "请将所有字段填好再触发上传".
     void OnBnClickedTriggerUpload();
 
-  private:
+    // Sets the picker to the stored registerDate when StoredRegisterDate
+    // accepts it; else it stays at today, and nothing is written.
     void LoadRegisterDate();
 };
 

@@ -2,6 +2,7 @@
 // line that names the settings file. The exit button comes first in tab order
 // so that Enter right after start ends the program. The line is as wide as
 // the dialog and several lines high, as a deep folder's path wraps.
+#include "res/DialogResources.h"
 #include "res/Resource.h"
 
 namespace quarnet {

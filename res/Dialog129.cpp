@@ -1,6 +1,7 @@
 // Foshan/Yunfu/Huizhou/Maoming/Heyuan settings dialog. The caption names only
 // the first three cities; the main dialog's button names all five. The
 // order of the table is the tab order, hints included.
+#include "res/DialogResources.h"
 #include "res/Resource.h"
 
 namespace quarnet {

@@ -1,5 +1,6 @@
 // Jinhua settings dialog. The token edit neither scrolls nor has a text limit:
 // its size is what bounds a typed token, so it must stay 284 x 63.
+#include "res/DialogResources.h"
 #include "res/Resource.h"
 
 namespace quarnet {

@@ -1,6 +1,7 @@
 // Zhangjiakou settings dialog: each field is its label followed by its edit;
 // left column, right column, then the two station-address rows at the foot of
 // the left column. The date hints follow their edits.
+#include "res/DialogResources.h"
 #include "res/Resource.h"
 
 namespace quarnet {

@@ -1,6 +1,7 @@
 // Qingyuan settings dialog. The order of the table is the tab order, and the
 // exit button leads it so that no focus-loss check runs before the user has
 // entered a field.
+#include "res/DialogResources.h"
 #include "res/Resource.h"
 
 namespace quarnet {

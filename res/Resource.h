@@ -12,13 +12,9 @@ inline constexpr int IDD_HB_ZJK = 132;
 inline constexpr int IDD_GDQY = 133;
 inline constexpr int IDD_QUARNET_DIALOG = 102;
 
-extern const DialogResource kDialog102;  // main dialog
-extern const DialogResource kDialog129;  // Foshan/Yunfu/Huizhou/Maoming/Heyuan
-extern const DialogResource kDialog130;  // Jinhua
-extern const DialogResource kDialog132;  // Zhangjiakou
-extern const DialogResource kDialog133;  // Qingyuan
-
 // The resource with that number, or nullptr.
 const DialogResource* FindDialogResource(int id);
+// The resource IDD_* names; throws std::out_of_range for any other number.
+const DialogResource& DialogResourceOf(int id);
 
 }  // namespace quarnet

@@ -1,3 +1,7 @@
+#include <stdexcept>
+#include <string>
+
+#include "res/DialogResources.h"
 #include "res/Resource.h"
 
 namespace quarnet {
@@ -8,6 +12,12 @@ const DialogResource* FindDialogResource(int id) {
         if (res->id == id) return res;
     }
     return nullptr;
+}
+
+const DialogResource& DialogResourceOf(int id) {
+    const DialogResource* resource = FindDialogResource(id);
+    if (resource == nullptr) throw std::out_of_range("no dialog resource " + std::to_string(id));
+    return *resource;
 }
 
 }  // namespace quarnet

@@ -181,7 +181,7 @@ std::vector<std::function<void()>> ScreenshotTour(Win32Backend& backend, const s
         failed |= !SaveWindowPicture(backend.Top().Handle(), dir + L"\\" + name);
     };
     std::vector<std::function<void()>> tour{shoot};
-    for (const ReplayRegion& region : Regions()) {
+    for (const AppRegion& region : Regions()) {
         tour.push_back([&backend, &region] { backend.PressMainButton(region.mainButton); });
         tour.push_back(shoot);
         tour.push_back([&backend] { backend.CloseRegion(); });

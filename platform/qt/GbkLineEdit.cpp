@@ -14,7 +14,7 @@ namespace {
 
 bool IsControlText(const QString& text) {
     for (QChar c : text) {
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7F) return false;
+        if (!IsControlChar(c.unicode())) return false;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/qt/MultiLineEdit.h"
 #include "platform/qt/PickerDateEdit.h"
 #include "platform/qt/QtDialogWindow.h"
+#include "text/CharClass.h"
 
 namespace quarnet {
 namespace {
@@ -32,10 +33,6 @@ void PressEscape(QtDialogWindow& window) {
 
 void MoveToEnd(QWidget* widget) {
     if (auto* edit = AsGbkEdit(widget)) edit->CaretToEnd();
-}
-
-bool IsControlChar(const QString& c) {
-    return c.size() == 1 && (c[0] < u' ' || c[0] == u'\x7F');
 }
 
 // Characters that no key gives as text: put in as the key would, digits-only
@@ -140,7 +137,7 @@ void QtReplay::TypeChar(int id, std::string_view utf8Char) {
     QWidget* widget = Widget(id);
     const QString c = QString::fromUtf8(utf8Char.data(), static_cast<qsizetype>(utf8Char.size()));
     MoveToEnd(widget);
-    if (IsControlChar(c)) {
+    if (c.size() == 1 && IsControlChar(c[0].unicode())) {
         TypeControlChar(widget, c, IsDigitsOnly(*FindControl(Top().Resource(), id)));
         return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/SystemText.h"
+#include "text/CharClass.h"
 
 namespace quarnet {
 namespace {
@@ -15,10 +16,6 @@ constexpr wchar_t kCtrlZ = 0x1A;
 
 bool IsLineBreak(wchar_t c) {
     return c == L'\r' || c == L'\n';
-}
-
-bool IsControlChar(wchar_t c) {
-    return c < 0x20 || c == 0x7F;
 }
 
 bool IsPressed(int key) {

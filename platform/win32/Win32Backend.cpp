@@ -33,11 +33,6 @@ class ScopedFlag {
     bool previous_;
 };
 
-// Backspace, Enter, Ctrl+V and the like: keys, not text.
-bool IsControlChar(wchar_t c) {
-    return c < 0x20 || c == 0x7F;
-}
-
 // The user's short date format, which a picker shows until it is given one.
 std::string ShortDateFormat() {
     wchar_t format[80] = {};

@@ -96,11 +96,12 @@ INSTANTIATE_TEST_SUITE_P(Regions, AccessibleNames,
 
 TEST(AccessibleNamesOfButtons, ExitAndTriggerButtonsKeepTheirTexts) {
     QtBackend backend;
-    CDialogEx dialog(kDialog133);
-    QtDialogWindow window(backend, dialog, kDialog133, nullptr);
+    CDialogEx dialog(DialogResourceOf(IDD_GDQY));
+    QtDialogWindow window(backend, dialog, DialogResourceOf(IDD_GDQY), nullptr);
     for (int id : {IDCANCEL, 1018}) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(window.AccessibleName(id), std::string(FindControl(kDialog133, id)->text));
+        EXPECT_EQ(window.AccessibleName(id),
+                  std::string(FindControl(DialogResourceOf(IDD_GDQY), id)->text));
     }
 }
 

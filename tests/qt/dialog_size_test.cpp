@@ -60,7 +60,7 @@ class DialogOnScreen : public ::testing::TestWithParam<int> {
 
     const DialogResource& resource;
     QtBackend backend;
-    CDialogEx mainDialog{kDialog102};
+    CDialogEx mainDialog{DialogResourceOf(IDD_QUARNET_DIALOG)};
     QtDialogWindow main;
     CDialogEx dialog;
     QtDialogWindow window;

@@ -240,7 +240,7 @@ TEST(AdviceMarks, AppearOnOpeningAndFocusLossAndGoWhenFixed) {
     });
     BackendScope scope(backend);
     CDlg_FS_SD dialog;
-    backend.RunModal(dialog, kDialog129);
+    backend.RunModal(dialog, DialogResourceOf(IDD_FS_SD));
     EXPECT_EQ(out.str(), "") << "no box, ever";
 }
 

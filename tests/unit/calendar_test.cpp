@@ -73,5 +73,33 @@ TEST(CalendarTest, AStoredRegistrationDateBefore1970IsItsOwnDay) {
     EXPECT_EQ(StoredRegisterDate("1900-12-31"), std::nullopt);
 }
 
+TEST(CalendarTest, ReadsADateOnlyInItsOwnSpellingAndOnlyARealDay) {
+    struct Case {
+        const char* text;
+        DateSpelling spelling;
+        std::optional<CalendarDate> spelled;
+        bool real;
+    };
+    const Case cases[] = {
+        {"20240229", DateSpelling::Digits, CalendarDate{2024, 2, 29}, true},
+        {"2024-02-29", DateSpelling::Dashed, CalendarDate{2024, 2, 29}, true},
+        {"20230229", DateSpelling::Digits, CalendarDate{2023, 2, 29}, false},
+        {"0000-01-01", DateSpelling::Dashed, CalendarDate{0, 1, 1}, false},
+        {"2024-13-01", DateSpelling::Dashed, CalendarDate{2024, 13, 1}, false},
+        {"2024-02-29", DateSpelling::Digits, std::nullopt, false},
+        {"20240229", DateSpelling::Dashed, std::nullopt, false},
+        {"2024/02/29", DateSpelling::Dashed, std::nullopt, false},
+        {"2024-+2-29", DateSpelling::Dashed, std::nullopt, false},
+        {"2024- 2-29", DateSpelling::Dashed, std::nullopt, false},
+        {"2024-2-29", DateSpelling::Dashed, std::nullopt, false},
+        {"2024022", DateSpelling::Digits, std::nullopt, false},
+        {"", DateSpelling::Digits, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SpelledDate(c.text, c.spelling), c.spelled) << c.text;
+        EXPECT_EQ(ParseCalendarDate(c.text, c.spelling).has_value(), c.real) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace quarnet

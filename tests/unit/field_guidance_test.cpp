@@ -22,7 +22,7 @@
 namespace quarnet {
 namespace {
 
-const ReplayRegion& Region(std::string_view name) {
+const AppRegion& Region(std::string_view name) {
     return *FindRegion(name);
 }
 
@@ -36,7 +36,7 @@ std::string Accepted(int id) {
 }
 
 // Runs `region`'s dialog headlessly in a fresh folder; `body` drives it.
-void RunRegion(const ReplayRegion& region, const std::function<void(HeadlessWindow&)>& body,
+void RunRegion(const AppRegion& region, const std::function<void(HeadlessWindow&)>& body,
                std::string* messages = nullptr) {
     TempFolder folder;
     std::ostringstream out;
@@ -55,7 +55,7 @@ void RunRegion(const ReplayRegion& region, const std::function<void(HeadlessWind
 }
 
 TEST(FieldDictionaryTest, ListsEveryFieldOfEveryDialogOnceWithALabelAndAForm) {
-    for (const ReplayRegion& region : Regions()) {
+    for (const AppRegion& region : Regions()) {
         SCOPED_TRACE(std::string(region.name));
         const std::unique_ptr<CDialogEx> dialog = region.make();
         std::map<int, int> listed;
@@ -128,7 +128,7 @@ TEST(FieldDictionaryTest, JinhuaListsThePickerWhereItLoadsAsOptional) {
 }
 
 TEST(FieldDictionaryTest, JsonCarriesTheSameEntries) {
-    const ReplayRegion& region = Region("foshan");
+    const AppRegion& region = Region("foshan");
     const std::vector<DictionaryField> fields = FieldDictionary(region);
     std::ostringstream out;
     PrintFieldDictionaryJson(out, region, fields);
@@ -150,7 +150,7 @@ TEST(FieldDictionaryTest, JsonCarriesTheSameEntries) {
 // The hint is shown, never stored: the tooltip and the greyed text of every
 // edit say the dictionary's form, while the control's text stays empty.
 TEST(FormatHintTest, EveryEditShowsItsDictionaryFormAsHintAndTooltipButNotAsText) {
-    for (const ReplayRegion& region : Regions()) {
+    for (const AppRegion& region : Regions()) {
         SCOPED_TRACE(std::string(region.name));
         const std::vector<DictionaryField> fields = FieldDictionary(region);
         RunRegion(region, [&](HeadlessWindow& w) {
@@ -212,7 +212,9 @@ TEST(RequiredMarkTest, ARefusedTriggerMarksTheEmptyMandatoryFieldsOnlyAndKeepsTh
 TEST(RequiredMarkTest, AnAcceptedTriggerMarksNothing) {
     RunRegion(Region("jinhua"), [](HeadlessWindow& w) {
         auto& dialog = dynamic_cast<CFieldDialog&>(w.Dialog());
-        for (const FieldRow& row : dialog.FieldTable()) w.Paste(row.id, Accepted(row.id), true);
+        for (const FieldRow& row : dialog.FieldTable()) {
+            if (IsMandatory(row)) w.Paste(row.id, Accepted(row.id), true);
+        }
         w.Click(1018);
         for (const FieldRow& row : dialog.FieldTable()) EXPECT_FALSE(w.RequiredMark(row.id));
         EXPECT_EQ(w.ScrolledTo(), 0);

@@ -15,8 +15,9 @@
 namespace quarnet {
 namespace {
 
-const DialogResource* const kLayouts[] = {&kDialog102, &kDialog129, &kDialog130, &kDialog132,
-                                          &kDialog133};
+const DialogResource* const kLayouts[] = {
+    &DialogResourceOf(IDD_QUARNET_DIALOG), &DialogResourceOf(IDD_FS_SD),
+    &DialogResourceOf(IDD_ZJ_JH), &DialogResourceOf(IDD_HB_ZJK), &DialogResourceOf(IDD_GDQY)};
 
 std::string Utf8(const std::string& gbk) {
     return GbkToUtf8(gbk);
@@ -144,8 +145,8 @@ TEST(FieldLabels, HeadlessWindowNamesFieldsByLabelAndButtonsByText) {
     std::ostringstream shown;
     Transcript transcript(shown);
     HeadlessBackend backend(transcript);
-    CDialogEx dialog(kDialog130);
-    HeadlessWindow window(backend, dialog, kDialog130);
+    CDialogEx dialog(DialogResourceOf(IDD_ZJ_JH));
+    HeadlessWindow window(backend, dialog, DialogResourceOf(IDD_ZJ_JH));
     EXPECT_EQ(Utf8(window.AccessibleName(1006)), Utf8("加油站地址"_gbk));
     EXPECT_EQ(window.AccessibleName(1026), "token");
     EXPECT_EQ(Utf8(window.AccessibleName(1018)), Utf8("触发上传"_gbk));

@@ -23,8 +23,8 @@
 namespace quarnet {
 namespace {
 
-const ReplayRegion& Region(std::string_view name) {
-    for (const ReplayRegion& region : Regions()) {
+const AppRegion& Region(std::string_view name) {
+    for (const AppRegion& region : Regions()) {
         if (region.name == name) return region;
     }
     throw std::invalid_argument(std::string(name));

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "fields/LeadingNumber.h"
 #include "fields/StationFields.h"
 #include "regions/CDlg_FS_SD.h"
 #include "text/GbkLiteral.h"
+#include "text/LeadingNumber.h"
 
 namespace quarnet {
 namespace {

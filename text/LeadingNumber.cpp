@@ -1,4 +1,4 @@
-#include "fields/LeadingNumber.h"
+#include "text/LeadingNumber.h"
 
 #include <algorithm>
 #include <limits>
