@@ -204,17 +204,10 @@ TEST_P(PatternTest, MatchesTheWholeText) {
     EXPECT_EQ(MatchesPattern(c.text, c.pattern), c.matches) << c.text << " ~ " << c.pattern;
 }
 
-constexpr const char* kEstDate = "^[1-9]\\d{0,7}$";
-
+// What a field accepts is tested through its handler (station_fields_test).
 INSTANTIATE_TEST_SUITE_P(
     Cases, PatternTest,
-    ::testing::Values(PatternCase{"", kEstDate, false}, PatternCase{"0", kEstDate, false},
-                      PatternCase{"01", kEstDate, false}, PatternCase{"1", kEstDate, true},
-                      PatternCase{"20190101", kEstDate, true},
-                      PatternCase{"201901011", kEstDate, false},
-                      PatternCase{"20190101a", kEstDate, false},
-                      PatternCase{"２０１９"_gbk, kEstDate, false},  // full-width digits are not \d
-                      PatternCase{"12", "1|12", true},    // a later alternative may cover all
+    ::testing::Values(PatternCase{"12", "1|12", true},    // a later alternative may cover all
                       PatternCase{"ab", "[a-z]", false},  // a prefix match does not count
                       PatternCase{"AB", "ab", false}));
 
