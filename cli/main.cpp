@@ -16,6 +16,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "settings/Config.h"
 #include "settings/SettingsLocation.h"
+#include "settings/WriteFailure.h"
 #include "text/QuotedInput.h"
 #include "text/TextCodec.h"
 
@@ -130,28 +131,13 @@ bool CheckKey(const std::string& key) {
     return false;
 }
 
-// Why the settings file could not be read or written.
-std::string FileReason(const FileResult& result) {
-    switch (result.error) {
-        case FileError::Locked:
-            return "another program kept it locked";
-        case FileError::NotRegular:
-            return "it is not a regular file (a FIFO, device or socket)";
-        case FileError::TooLarge:
-            return "it is too large for a settings file (" + std::to_string(result.size) +
-                   " bytes, at most " + std::to_string(kMaxProfileFileBytes) + ")";
-        default:
-            return std::system_category().message(result.systemError);
-    }
-}
-
 // Only a missing file, section or key reads as empty: a value that could not
 // be read is no value.
 int Get(const std::vector<std::string>& args) {
     if (!CheckKey(args[0])) return kFailure;
     std::string value;
     if (const FileResult read = ReadConfig(args[0], value); !read) {
-        std::cerr << "quarnet-cli: cannot read ./Quarnet.ini: " << FileReason(read) << '\n';
+        std::cerr << "quarnet-cli: " << DescribeReadFailureInEnglish(read) << '\n';
         return kFailure;
     }
     std::cout << GbkToUtf8(value) << '\n';
@@ -171,15 +157,8 @@ int Set(const std::vector<std::string>& args) {
         return kFailure;
     }
     const FileResult result = WriteConfig(args[0], *value);
-    if (!result && !KeepsEarlierContent(result)) {
-        std::cerr << "quarnet-cli: ./Quarnet.ini holds the new value, but the system did not "
-                     "confirm that it is on disk: "
-                  << FileReason(result) << '\n';
-        return kFailure;
-    }
     if (!result) {
-        std::cerr << "quarnet-cli: cannot write ./Quarnet.ini: " << FileReason(result)
-                  << "; the file keeps its earlier content\n";
+        std::cerr << "quarnet-cli: " << DescribeWriteFailureInEnglish(result) << '\n';
         return kFailure;
     }
     return 0;
@@ -242,7 +221,7 @@ int Check(const std::vector<std::string>& args) {
         return kUsage;
     }
     if (const auto failure = SettingsReadFailure()) {
-        std::cerr << "quarnet-cli: cannot read ./Quarnet.ini: " << FileReason(*failure) << '\n';
+        std::cerr << "quarnet-cli: " << DescribeReadFailureInEnglish(*failure) << '\n';
         return kFailure;
     }
     const std::string file = SettingsFilePath();
