@@ -1,7 +1,6 @@
 #include "cli/OpeningAudit.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -58,16 +57,9 @@ void ReadFields(HeadlessWindow& window, OpeningAudit& audit,
     }
 }
 
-bool SameKey(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) ==
-               std::toupper(static_cast<unsigned char>(y));
-    });
-}
-
 AuditChange Described(const ConfigChange& change, const std::map<std::string, FieldFacts>& byKey) {
     const auto field = std::find_if(byKey.begin(), byKey.end(), [&](const auto& entry) {
-        return SameKey(entry.first, change.key);
+        return SameProfileName(entry.first, change.key);
     });
     if (field == byKey.end()) {
         return {{"", change.key}, GbkToUtf8(change.before), GbkToUtf8(change.after)};

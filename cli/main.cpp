@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QuarnetVersion.h"
@@ -56,7 +58,7 @@ constexpr Command kCommands[] = {
      "Fails when VALUE has a character that GBK cannot hold or the file cannot be written.",
      2, 2, Set},
     {"check", "[--json] [--strict] REGION|--all",
-     "Opens the dialog of REGION (qingyuan, foshan, zhangjiakou or jinhua) against\n"
+     "Opens the dialog of REGION ({regions}) against\n"
      "./Quarnet.ini as the program does, without writing anything: the file is not\n"
      "changed and not created. Prints, in the operator's language and in this order,\n"
      "the settings file's full path, each message box the opening would show, each\n"
@@ -79,7 +81,7 @@ constexpr Command kCommands[] = {
      "cannot be read (the reason on standard error), 2 usage error.",
      1, 3, Check},
     {"fields", "[--json] REGION",
-     "The data dictionary of REGION's dialog (qingyuan, foshan, zhangjiakou or jinhua):\n"
+     "The data dictionary of REGION's dialog ({regions}):\n"
      "its fields in the order the dialog loads them, after a line of column names, one\n"
      "line each, tab-separated: control ID, label, key, mandatory or optional, kind\n"
      "(text, digits only, multi-line, date picker, masked), the form its checks accept\n"
@@ -91,6 +93,27 @@ constexpr Command kCommands[] = {
      "Reads no settings file. Exit status: 0, or 2 for a usage error.",
      1, 2, Fields},
 };
+
+// The regions the application offers, "a, b, c" or, with " or ", "a, b or c".
+std::string RegionNames(std::string_view beforeLast = ", ") {
+    const std::span<const ReplayRegion> regions = Regions();
+    std::string names;
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        if (i > 0) names += i + 1 == regions.size() ? beforeLast : ", ";
+        names += regions[i].name;
+    }
+    return names;
+}
+
+// A command's help, naming the regions where it says {regions}.
+std::string Help(const Command& command) {
+    constexpr std::string_view kRegions = "{regions}";
+    std::string help = command.help;
+    if (const std::size_t at = help.find(kRegions); at != std::string::npos) {
+        help.replace(at, kRegions.size(), RegionNames(" or "));
+    }
+    return help;
+}
 
 void PrintUsage(std::ostream& out) {
     out << "Usage:\n";
@@ -106,7 +129,7 @@ void PrintHelp() {
     PrintUsage(std::cout);
     std::cout << '\n';
     for (const Command& c : kCommands)
-        std::cout << c.name << ' ' << c.arguments << '\n' << c.help << "\n\n";
+        std::cout << c.name << ' ' << c.arguments << '\n' << Help(c) << "\n\n";
 }
 
 int Replay(const std::vector<std::string>& args) {
@@ -164,15 +187,6 @@ int Set(const std::vector<std::string>& args) {
     return 0;
 }
 
-std::string RegionNames() {
-    std::string names;
-    for (const ReplayRegion& region : Regions()) {
-        if (!names.empty()) names += ", ";
-        names += region.name;
-    }
-    return names;
-}
-
 struct CheckRequest {
     bool json = false;
     bool strict = false;
@@ -194,9 +208,7 @@ std::optional<CheckRequest> ParseCheck(const std::vector<std::string>& args) {
         }
         ++targets;
         request.all = arg == "--all";
-        for (const ReplayRegion& region : Regions()) {
-            if (region.name == arg) request.region = &region;
-        }
+        if (const ReplayRegion* named = FindRegion(arg)) request.region = named;
         if (!request.all && request.region == nullptr) {
             std::cerr << "quarnet-cli: unknown region " << QuotedInput(arg) << " (" << RegionNames()
                       << ")\n";
@@ -294,7 +306,7 @@ int Main(const std::vector<std::string>& args) {
         std::vector<std::string> rest(args.begin() + 1, args.end());
         if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
             std::cout << "Usage: quarnet-cli " << c.name << ' ' << c.arguments << "\n\n"
-                      << c.help << '\n';
+                      << Help(c) << '\n';
             return 0;
         }
         if (rest.size() < c.minArgs || rest.size() > c.maxArgs) {
