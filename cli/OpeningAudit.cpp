@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <map>
-#include <sstream>
-#include <string_view>
+#include <ostream>
 
 #include "app/QuarnetApp.h"
 #include "fields/FieldTable.h"
@@ -19,16 +18,6 @@ struct FieldFacts {
     AuditField field;
     bool masked = false;
 };
-
-std::vector<std::string> Messages(const std::string& transcript) {
-    constexpr std::string_view kMessage = "message: ";
-    std::vector<std::string> messages;
-    std::istringstream lines(transcript);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with(kMessage)) messages.push_back(line.substr(kMessage.size()));
-    }
-    return messages;
-}
 
 // Reads the open dialog after its opening: the mandatory fields left empty,
 // every field's label and key (from the dialog's field table), and the advice
@@ -76,8 +65,9 @@ OpeningAudit AuditOpening(const ReplayRegion& region) {
     std::map<std::string, FieldFacts> byKey;
     ConfigBatch batch(ConfigBatch::Mode::DryRun);
     ConfigBatchScope collecting(batch);
-    std::ostringstream shown;
-    Transcript transcript(shown);
+    // The boxes are taken from the back end; the transcript goes nowhere.
+    std::ostream nowhere(nullptr);
+    Transcript transcript(nowhere);
     HeadlessBackend backend(transcript);
     backend.SetDriver([&](HeadlessWindow& window) {
         if (backend.OpenRegion() == nullptr) {
@@ -85,7 +75,9 @@ OpeningAudit AuditOpening(const ReplayRegion& region) {
             backend.CloseMain();
             return;
         }
-        audit.messages = Messages(shown.str());
+        for (const std::string& shown : backend.ShownMessages()) {
+            audit.messages.push_back(GbkToUtf8(shown));
+        }
         ReadFields(window, audit, byKey);
         backend.CloseRegion();
     });

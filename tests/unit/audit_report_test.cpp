@@ -38,6 +38,18 @@ TEST(AuditReport, TextNeverShowsAMaskedValueAndEscapesControls) {
                             "结论：未就绪（2 个值会被修改，1 个必填字段为空；1 条提醒）\n"_gbk));
 }
 
+// A box's text keeps its line in the text, as in a replay's transcript, and
+// is whole in the JSON.
+TEST(AuditReport, AMessageWithALineBreakStaysOnItsLine) {
+    const OpeningAudit audit{"qingyuan", {"first\r\nsecond"}, {}, {}, {}};
+    std::ostringstream text, json;
+    PrintAudit(text, audit, false);
+    PrintAuditJson(json, audit, "", false);
+    EXPECT_EQ(text.str().substr(0, text.str().find('\n') + 1), U("消息：first\\r\\nsecond\n"_gbk));
+    EXPECT_NE(json.str().find(R"("messages":["first\u000d\u000asecond"])"), std::string::npos)
+        << json.str();
+}
+
 // Advice is counted beside the verdict, and under --strict it is a reason.
 TEST(AuditReport, VerdictCountsAdviceAndStrictCountsItAgainst) {
     OpeningAudit audit{"qingyuan", {}, {}, {}, {}};
