@@ -16,6 +16,7 @@
 
 #include "app/QuarnetApp.h"
 #include "cli/OpeningAudit.h"
+#include "tests/unit/FileBytes.h"
 #include "tests/unit/TempFolder.h"
 #include "text/TextCodec.h"
 
@@ -154,11 +155,6 @@ std::string FileOf(const Values& values) {
     std::string file = "[Config]\r\n";
     for (const auto& [key, value] : values) file += key + "=" + value + "\r\n";
     return file;
-}
-
-std::string Slurp(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct Change {
