@@ -5,13 +5,12 @@
 
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "platform/Calendar.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "regions/CDlg_ZJ_JH.h"
 #include "tests/unit/FileBytes.h"
+#include "tests/unit/HeadlessRun.h"
 #include "tests/unit/TempFolder.h"
 
 namespace quarnet {
@@ -55,15 +54,10 @@ TEST(StoredRegisterDateTest, ReadsTheDayAsTheDialogSetsThePicker) {
 // Opens the dialog on `fileText` and returns the picker's day while it is open.
 CalendarDate PickerDayAfterOpening(const std::string& fileText) {
     std::ofstream("Quarnet.ini", std::ios::binary) << fileText;
-    std::ostringstream out;
-    Transcript transcript(out);
-    HeadlessBackend backend(transcript);
     CalendarDate shown;
-    backend.SetDriver([&](HeadlessWindow& window) { shown = window.GetDate(1021); });
-    BackendScope scope(backend);
     CDlg_ZJ_JH dialog;
-    dialog.DoModal();
-    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(RunHeadless(dialog, [&](HeadlessWindow& window) { shown = window.GetDate(1021); }),
+              "");
     return shown;
 }
 
