@@ -22,6 +22,22 @@ std::string Named(const AuditField& field) {
     return field.label + Words(u8"（") + field.key + Words(u8"）");
 }
 
+// A box's text on its one line, its line breaks written as a replay's
+// transcript writes them.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\n') {
+            line += "\\n";
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 std::string Count(std::size_t count, const char8_t* what) {
     return std::to_string(count) + Words(what);
 }
@@ -117,7 +133,8 @@ void PrintSettingsFile(std::ostream& out, const std::string& file) {
 }
 
 void PrintAudit(std::ostream& out, const OpeningAudit& audit, bool strict) {
-    for (const std::string& message : audit.messages) out << Words(u8"消息：") << message << '\n';
+    for (const std::string& message : audit.messages)
+        out << Words(u8"消息：") << OneLine(message) << '\n';
     for (const AuditChange& change : audit.changes) {
         out << Words(u8"修改：") << Named(change.field);
         if (change.masked) {

@@ -1,10 +1,8 @@
 #include "cli/OpeningAudit.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
-#include <sstream>
-#include <string_view>
+#include <ostream>
 
 #include "app/QuarnetApp.h"
 #include "fields/FieldTable.h"
@@ -20,16 +18,6 @@ struct FieldFacts {
     AuditField field;
     bool masked = false;
 };
-
-std::vector<std::string> Messages(const std::string& transcript) {
-    constexpr std::string_view kMessage = "message: ";
-    std::vector<std::string> messages;
-    std::istringstream lines(transcript);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with(kMessage)) messages.push_back(line.substr(kMessage.size()));
-    }
-    return messages;
-}
 
 // Reads the open dialog after its opening: the mandatory fields left empty,
 // every field's label and key (from the dialog's field table), and the advice
@@ -58,16 +46,9 @@ void ReadFields(HeadlessWindow& window, OpeningAudit& audit,
     }
 }
 
-bool SameKey(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) ==
-               std::toupper(static_cast<unsigned char>(y));
-    });
-}
-
 AuditChange Described(const ConfigChange& change, const std::map<std::string, FieldFacts>& byKey) {
     const auto field = std::find_if(byKey.begin(), byKey.end(), [&](const auto& entry) {
-        return SameKey(entry.first, change.key);
+        return SameProfileName(entry.first, change.key);
     });
     if (field == byKey.end()) {
         return {{"", change.key}, GbkToUtf8(change.before), GbkToUtf8(change.after)};
@@ -83,8 +64,9 @@ OpeningAudit AuditOpening(const AppRegion& region) {
     OpeningAudit audit{std::string(region.name), {}, {}, {}, {}};
     std::map<std::string, FieldFacts> byKey;
     ActionWrites dryRun(ConfigBatch::Mode::DryRun);
-    std::ostringstream shown;
-    Transcript transcript(shown);
+    // The boxes are taken from the back end; the transcript goes nowhere.
+    std::ostream nowhere(nullptr);
+    Transcript transcript(nowhere);
     HeadlessBackend backend(transcript);
     backend.SetDriver([&](HeadlessWindow& window) {
         if (backend.OpenRegion() == nullptr) {
@@ -92,7 +74,9 @@ OpeningAudit AuditOpening(const AppRegion& region) {
             backend.CloseMain();
             return;
         }
-        audit.messages = Messages(shown.str());
+        for (const std::string& shown : backend.ShownMessages()) {
+            audit.messages.push_back(GbkToUtf8(shown));
+        }
         ReadFields(window, audit, byKey);
         backend.CloseRegion();
     });

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QuarnetVersion.h"
@@ -16,6 +18,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "settings/Config.h"
 #include "settings/SettingsLocation.h"
+#include "settings/WriteFailure.h"
 #include "text/QuotedInput.h"
 #include "text/TextCodec.h"
 
@@ -55,7 +58,7 @@ constexpr Command kCommands[] = {
      "Fails when VALUE has a character that GBK cannot hold or the file cannot be written.",
      2, 2, Set},
     {"check", "[--json] [--strict] REGION|--all",
-     "Opens the dialog of REGION (qingyuan, foshan, zhangjiakou or jinhua) against\n"
+     "Opens the dialog of REGION ({regions}) against\n"
      "./Quarnet.ini as the program does, without writing anything: the file is not\n"
      "changed and not created. Prints, in the operator's language and in this order,\n"
      "the settings file's full path, each message box the opening would show, each\n"
@@ -78,7 +81,7 @@ constexpr Command kCommands[] = {
      "cannot be read (the reason on standard error), 2 usage error.",
      1, 3, Check},
     {"fields", "[--json] REGION",
-     "The data dictionary of REGION's dialog (qingyuan, foshan, zhangjiakou or jinhua):\n"
+     "The data dictionary of REGION's dialog ({regions}):\n"
      "its fields in the order the dialog loads them, after a line of column names, one\n"
      "line each, tab-separated: control ID, label, key, mandatory or optional, kind\n"
      "(text, digits only, multi-line, date picker, masked), the form its checks accept\n"
@@ -90,6 +93,27 @@ constexpr Command kCommands[] = {
      "Reads no settings file. Exit status: 0, or 2 for a usage error.",
      1, 2, Fields},
 };
+
+// The regions the application offers, "a, b, c" or, with " or ", "a, b or c".
+std::string RegionNames(std::string_view beforeLast = ", ") {
+    const std::span<const AppRegion> regions = Regions();
+    std::string names;
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        if (i > 0) names += i + 1 == regions.size() ? beforeLast : ", ";
+        names += regions[i].name;
+    }
+    return names;
+}
+
+// A command's help, naming the regions where it says {regions}.
+std::string Help(const Command& command) {
+    constexpr std::string_view kRegions = "{regions}";
+    std::string help = command.help;
+    if (const std::size_t at = help.find(kRegions); at != std::string::npos) {
+        help.replace(at, kRegions.size(), RegionNames(" or "));
+    }
+    return help;
+}
 
 void PrintUsage(std::ostream& out) {
     out << "Usage:\n";
@@ -105,7 +129,7 @@ void PrintHelp() {
     PrintUsage(std::cout);
     std::cout << '\n';
     for (const Command& c : kCommands)
-        std::cout << c.name << ' ' << c.arguments << '\n' << c.help << "\n\n";
+        std::cout << c.name << ' ' << c.arguments << '\n' << Help(c) << "\n\n";
 }
 
 int Replay(const std::vector<std::string>& args) {
@@ -130,28 +154,13 @@ bool CheckKey(const std::string& key) {
     return false;
 }
 
-// Why the settings file could not be read or written.
-std::string FileReason(const FileResult& result) {
-    switch (result.error) {
-        case FileError::Locked:
-            return "another program kept it locked";
-        case FileError::NotRegular:
-            return "it is not a regular file (a FIFO, device or socket)";
-        case FileError::TooLarge:
-            return "it is too large for a settings file (" + std::to_string(result.size) +
-                   " bytes, at most " + std::to_string(kMaxProfileFileBytes) + ")";
-        default:
-            return std::system_category().message(result.systemError);
-    }
-}
-
 // Only a missing file, section or key reads as empty: a value that could not
 // be read is no value.
 int Get(const std::vector<std::string>& args) {
     if (!CheckKey(args[0])) return kFailure;
     std::string value;
     if (const FileResult read = ReadConfigFile(args[0], value); !read) {
-        std::cerr << "quarnet-cli: cannot read ./Quarnet.ini: " << FileReason(read) << '\n';
+        std::cerr << "quarnet-cli: " << DescribeReadFailureInEnglish(read) << '\n';
         return kFailure;
     }
     std::cout << GbkToUtf8(value) << '\n';
@@ -171,27 +180,11 @@ int Set(const std::vector<std::string>& args) {
         return kFailure;
     }
     const FileResult result = WriteConfig(args[0], *value);
-    if (!result && !KeepsEarlierContent(result)) {
-        std::cerr << "quarnet-cli: ./Quarnet.ini holds the new value, but the system did not "
-                     "confirm that it is on disk: "
-                  << FileReason(result) << '\n';
-        return kFailure;
-    }
     if (!result) {
-        std::cerr << "quarnet-cli: cannot write ./Quarnet.ini: " << FileReason(result)
-                  << "; the file keeps its earlier content\n";
+        std::cerr << "quarnet-cli: " << DescribeWriteFailureInEnglish(result) << '\n';
         return kFailure;
     }
     return 0;
-}
-
-std::string RegionNames() {
-    std::string names;
-    for (const AppRegion& region : Regions()) {
-        if (!names.empty()) names += ", ";
-        names += region.name;
-    }
-    return names;
 }
 
 struct CheckRequest {
@@ -215,9 +208,7 @@ std::optional<CheckRequest> ParseCheck(const std::vector<std::string>& args) {
         }
         ++targets;
         request.all = arg == "--all";
-        for (const AppRegion& region : Regions()) {
-            if (region.name == arg) request.region = &region;
-        }
+        if (const AppRegion* named = FindRegion(arg)) request.region = named;
         if (!request.all && request.region == nullptr) {
             std::cerr << "quarnet-cli: unknown region " << QuotedInput(arg) << " (" << RegionNames()
                       << ")\n";
@@ -242,7 +233,7 @@ int Check(const std::vector<std::string>& args) {
         return kUsage;
     }
     if (const auto failure = SettingsReadFailure()) {
-        std::cerr << "quarnet-cli: cannot read ./Quarnet.ini: " << FileReason(*failure) << '\n';
+        std::cerr << "quarnet-cli: " << DescribeReadFailureInEnglish(*failure) << '\n';
         return kFailure;
     }
     const std::string file = SettingsFilePath();
@@ -315,7 +306,7 @@ int Main(const std::vector<std::string>& args) {
         std::vector<std::string> rest(args.begin() + 1, args.end());
         if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
             std::cout << "Usage: quarnet-cli " << c.name << ' ' << c.arguments << "\n\n"
-                      << c.help << '\n';
+                      << Help(c) << '\n';
             return 0;
         }
         if (rest.size() < c.minArgs || rest.size() > c.maxArgs) {

@@ -33,7 +33,8 @@ enum class FileCause {
     NoPermission,
     DiskFull,
     IsFolder,
-    InUse,  // another program holds the file, or the writers' lock
+    InUse,   // another program holds the file
+    Locked,  // another writer held the writers' lock for too long
     LinkLoop,
     NoFolder,
     PathTooLong,

@@ -1,5 +1,7 @@
 #include "settings/WriteFailure.h"
 
+#include <system_error>
+
 #include "text/GbkLiteral.h"
 
 namespace quarnet {
@@ -19,7 +21,10 @@ std::string Reason(const FileResult& result, bool reading) {
             return "磁盘空间不足"_gbk;
         case FileCause::IsFolder:
             return "Quarnet.ini是一个文件夹"_gbk;
+        // Whether a program or another of our writers holds the file makes no
+        // difference to the operator.
         case FileCause::InUse:
+        case FileCause::Locked:
             return "文件正被其他程序占用"_gbk;
         case FileCause::LinkLoop:
             return "Quarnet.ini的符号链接层数过多或成环"_gbk;
@@ -39,6 +44,37 @@ std::string Reason(const FileResult& result, bool reading) {
            SystemWords(result.systemError);
 }
 
+// quarnet-cli's words, chosen by the same causes. The system's own words are
+// English already and name a system error more closely than ours would, so
+// only the causes that the store finds itself, without a system error, have
+// words here.
+std::string EnglishReason(const FileResult& result) {
+    switch (result.Cause()) {
+        case FileCause::InvalidKey:
+            return "the key is not valid";
+        case FileCause::NotRegular:
+            return "it is not a regular file (a FIFO, device or socket)";
+        case FileCause::TooLarge:
+            return "it is too large for a settings file (" + std::to_string(result.size) +
+                   " bytes, at most " + std::to_string(kMaxProfileFileBytes) + ")";
+        case FileCause::Locked:
+            return "another program kept it locked";
+        case FileCause::None:
+        case FileCause::NoPermission:
+        case FileCause::DiskFull:
+        case FileCause::IsFolder:
+        case FileCause::InUse:
+        case FileCause::LinkLoop:
+        case FileCause::NoFolder:
+        case FileCause::PathTooLong:
+        case FileCause::DiskError:
+        case FileCause::TooManyFiles:
+        case FileCause::Other:
+            break;
+    }
+    return std::system_category().message(result.systemError);
+}
+
 }  // namespace
 
 FileCause FileResult::Cause() const {
@@ -51,9 +87,8 @@ FileCause FileResult::Cause() const {
             return FileCause::NotRegular;
         case FileError::TooLarge:
             return FileCause::TooLarge;
-        // Another writer kept the file to itself: told as a file in use.
         case FileError::Locked:
-            return FileCause::InUse;
+            return FileCause::Locked;
         default:
             return SystemCause(systemError);
     }
@@ -73,6 +108,20 @@ std::string DescribeWriteFailure(const FileResult& result) {
 
 std::string DescribeReadFailure(const FileResult& failure) {
     return "设置未能从Quarnet.ini读取（"_gbk + Reason(failure, true) + "），未作任何更改。"_gbk;
+}
+
+std::string DescribeWriteFailureInEnglish(const FileResult& result) {
+    if (!KeepsEarlierContent(result)) {
+        return "./Quarnet.ini holds the new value, but the system did not confirm that it is on "
+               "disk: " +
+               EnglishReason(result);
+    }
+    return "cannot write ./Quarnet.ini: " + EnglishReason(result) +
+           "; the file keeps its earlier content";
+}
+
+std::string DescribeReadFailureInEnglish(const FileResult& failure) {
+    return "cannot read ./Quarnet.ini: " + EnglishReason(failure);
 }
 
 }  // namespace quarnet

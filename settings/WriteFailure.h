@@ -1,5 +1,6 @@
 // What the operator is told about a settings file that could not be read or
-// written: one table of texts (GBK) for the dialogs and quarnet-cli alike.
+// written: one table of texts by cause, in Chinese (GBK) for the dialogs and
+// in English for quarnet-cli.
 #pragma once
 
 #include <string>
@@ -15,6 +16,11 @@ std::string DescribeWriteFailure(const FileResult& result);
 // The operator's text for a failed read: that the settings could not be read
 // and nothing was changed, and why.
 std::string DescribeReadFailure(const FileResult& failure);
+
+// The same two, in English for quarnet-cli's standard error; the system's
+// own words where a system error is the cause.
+std::string DescribeWriteFailureInEnglish(const FileResult& result);
+std::string DescribeReadFailureInEnglish(const FileResult& failure);
 
 // Whether the file still holds what it held before the failed write: false
 // only when the new content is in place but was not confirmed on disk.

@@ -83,7 +83,7 @@ std::string HeadlessWindow::ShownHint(int id) const {
 }
 
 void HeadlessWindow::ShowMessage(const std::string& text) {
-    backend_.Messages().Message(text);
+    backend_.ShowMessage(text);
 }
 
 void HeadlessWindow::SetFieldAdvice(int id, const std::string& advice) {
@@ -193,6 +193,11 @@ int HeadlessBackend::RunModal(CDialogEx& dialog, const DialogResource& resource)
     if (dialog.InitDialog() && window.IsOpen()) window.FocusFirstTabStop();
     if (window.IsOpen() && driver_) driver_(window);
     return window.Result();
+}
+
+void HeadlessBackend::ShowMessage(const std::string& gbkText) {
+    shownMessages_.push_back(gbkText);
+    transcript_.Message(gbkText);
 }
 
 const DialogResource* HeadlessBackend::OpenRegion() const {

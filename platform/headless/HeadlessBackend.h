@@ -99,7 +99,11 @@ class HeadlessBackend : public Backend, public TopWindowOperator<HeadlessBackend
 
     explicit HeadlessBackend(Transcript& transcript) : transcript_(transcript) {}
     void SetDriver(Driver driver) { driver_ = std::move(driver); }
-    Transcript& Messages() { return transcript_; }
+    // Shows a message box: a line of the transcript, and one more of the boxes
+    // shown.
+    void ShowMessage(const std::string& gbkText);
+    // The texts (GBK) of the message boxes shown so far, in order.
+    const std::vector<std::string>& ShownMessages() const { return shownMessages_; }
 
     int RunModal(CDialogEx& dialog, const DialogResource& resource) override;
 
@@ -113,6 +117,7 @@ class HeadlessBackend : public Backend, public TopWindowOperator<HeadlessBackend
 
   private:
     Transcript& transcript_;
+    std::vector<std::string> shownMessages_;
     Driver driver_;
     std::vector<HeadlessWindow*> stack_;
 };

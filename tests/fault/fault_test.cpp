@@ -29,6 +29,7 @@
 
 #include "settings/Config.h"
 #include "settings/Profile.h"
+#include "tests/unit/FileBytes.h"
 #include "tests/unit/TempFolder.h"
 #include "text/GbkLiteral.h"
 
@@ -36,12 +37,6 @@ namespace quarnet {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Temporary files that a write left beside the settings file.
 std::set<std::string> Leftovers(const fs::path& folder = ".") {
@@ -152,11 +147,11 @@ class FailedWriteTest : public ::testing::TestWithParam<FaultCase> {
   protected:
     void WriteEarlierKeys() {
         for (const auto& [key, value] : kEarlierKeys) ASSERT_TRUE(WriteConfig(key, value));
-        before_ = Slurp("Quarnet.ini");
+        before_ = SlurpIfAny("Quarnet.ini");
     }
 
     void ExpectNothingLost() {
-        EXPECT_EQ(Slurp("Quarnet.ini"), before_) << "the file changed";
+        EXPECT_EQ(SlurpIfAny("Quarnet.ini"), before_) << "the file changed";
         EXPECT_EQ(Leftovers(), std::set<std::string>{}) << "a temporary file stayed";
         for (const auto& [key, value] : kEarlierKeys) EXPECT_EQ(ReadConfig(key), value) << key;
     }
@@ -323,7 +318,7 @@ TEST(KilledWriter, LeavesTheFileOfACompleteWriteAndLosesNoAcknowledgedKey) {
     int next = 1, kills = 0, killedBeforeAck = 0;
     while (kills < kKills && NowUs() < deadline) {
         const Round round = KillWriterAfter(next, delay(random));
-        const int state = states.IndexOf(Slurp("Quarnet.ini"));
+        const int state = states.IndexOf(SlurpIfAny("Quarnet.ini"));
         ASSERT_NE(state, -1) << "after kill " << kills << " the file is no complete write's";
         ASSERT_GE(state, round.lastAcknowledged) << "an acknowledged write was lost";
         ASSERT_LE(state, round.lastAcknowledged + 1) << "a write nobody started";

@@ -26,6 +26,7 @@
 #include "settings/Config.h"
 #include "settings/Profile.h"
 #include "tests/reference/Sequences.h"
+#include "tests/unit/FileBytes.h"
 #include "text/TextCodec.h"
 
 namespace quarnet::reference {
@@ -144,12 +145,6 @@ std::string Unhex(const std::string& hex) {
 
 void Put(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::optional<std::string> Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string Command(const Sequence& s, const Operation& op) {
@@ -276,7 +271,7 @@ class Comparison {
         }
         if (BytesComparable(s, allowed_)) {
             ++bytesCompared_;
-            if (Slurp(dir_ / Name(s, "ref")) != ours.file) Problem("the files' bytes differ");
+            if (SlurpIfAny(dir_ / Name(s, "ref")) != ours.file) Problem("the files' bytes differ");
         }
         utf16Written_ += s.encoding == Encoding::Utf16Bom && WritesAny(s) && !oursRead.empty();
     }

@@ -20,6 +20,7 @@
 #include "fields/FieldDialog.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "settings/Config.h"
+#include "tests/unit/FileBytes.h"
 #include "tests/unit/TempFolder.h"
 
 namespace quarnet {
@@ -62,11 +63,6 @@ std::string Play(const std::string& script, ActionWrites* writes = nullptr) {
     CQuarnetApp& app = writes ? made.emplace(*writes) : made.emplace();
     PlayHeadless(replay, transcript, [&] { app.InitInstance(); });
     return out.str();
-}
-
-std::string Slurp(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct OpeningCase {

@@ -9,12 +9,10 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 
-#include "platform/headless/HeadlessBackend.h"
 #include "regions/CDlg_FS_SD.h"
-#include "res/Resource.h"
+#include "tests/unit/HeadlessRun.h"
 #include "tests/unit/TempFolder.h"
 #include "text/TextCodec.h"
 
@@ -214,10 +212,8 @@ TEST(AdviceMarks, AppearOnOpeningAndFocusLossAndGoWhenFixed) {
            "ESTDATE=20190101\r\nScale=1\r\nOwnerType=1\r\n";
     const std::string swapped = "经度和纬度似乎填反了"_gbk;
     const std::string mobile = "手机号码应为以1开头的11位数字"_gbk;
-    std::ostringstream out;
-    Transcript transcript(out);
-    HeadlessBackend backend(transcript);
-    backend.SetDriver([&](HeadlessWindow& w) {
+    CDlg_FS_SD dialog;
+    const std::string messages = RunHeadless(dialog, [&](HeadlessWindow& w) {
         EXPECT_EQ(w.AdviceMark(1008), mobile) << "on opening";
         EXPECT_EQ(w.AdviceMark(1004), swapped);
         EXPECT_EQ(w.AdviceMark(1005), swapped);
@@ -238,10 +234,7 @@ TEST(AdviceMarks, AppearOnOpeningAndFocusLossAndGoWhenFixed) {
         EXPECT_EQ(w.AdviceMark(1005), "");
         EXPECT_EQ(GetItemString(w.Dialog(), 1005), "23.0") << "advice changes no text";
     });
-    BackendScope scope(backend);
-    CDlg_FS_SD dialog;
-    backend.RunModal(dialog, DialogResourceOf(IDD_FS_SD));
-    EXPECT_EQ(out.str(), "") << "no box, ever";
+    EXPECT_EQ(messages, "") << "no box, ever";
 }
 
 }  // namespace

@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "platform/Calendar.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "regions/CDlg_ZJ_JH.h"
+#include "tests/unit/FileBytes.h"
+#include "tests/unit/HeadlessRun.h"
 #include "tests/unit/TempFolder.h"
 
 namespace quarnet {
@@ -52,23 +51,13 @@ TEST(StoredRegisterDateTest, ReadsTheDayAsTheDialogSetsThePicker) {
     }
 }
 
-std::string FileText(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Opens the dialog on `fileText` and returns the picker's day while it is open.
 CalendarDate PickerDayAfterOpening(const std::string& fileText) {
     std::ofstream("Quarnet.ini", std::ios::binary) << fileText;
-    std::ostringstream out;
-    Transcript transcript(out);
-    HeadlessBackend backend(transcript);
     CalendarDate shown;
-    backend.SetDriver([&](HeadlessWindow& window) { shown = window.GetDate(1021); });
-    BackendScope scope(backend);
     CDlg_ZJ_JH dialog;
-    dialog.DoModal();
-    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(RunHeadless(dialog, [&](HeadlessWindow& window) { shown = window.GetDate(1021); }),
+              "");
     return shown;
 }
 
@@ -80,7 +69,7 @@ TEST(StoredRegisterDateTest, NoDayLeavesThePickerAtTodayAndTheFileAlone) {
         const CalendarDate before = LocalToday();
         const CalendarDate shown = PickerDayAfterOpening(std::string("[Config]\r\n") + line);
         EXPECT_TRUE(shown == before || shown == LocalToday()) << line;
-        const std::string after = FileText("Quarnet.ini");
+        const std::string after = Slurp("Quarnet.ini");
         if (*line == '\0') {
             EXPECT_EQ(after.find("registerDate"), std::string::npos) << after;
         } else {

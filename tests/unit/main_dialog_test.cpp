@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "app/QuarnetApp.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "tests/unit/HeadlessRun.h"
 #include "tests/unit/TempFolder.h"
 #include "text/GbkLiteral.h"
 #include "text/TextCodec.h"
@@ -25,18 +24,13 @@ struct Shown {
 };
 
 Shown MainDialogLine() {
-    std::ostringstream out;
-    Transcript transcript(out);
-    HeadlessBackend backend(transcript);
     Shown shown;
-    backend.SetDriver([&](HeadlessWindow& window) {
+    CQuarnetDlg dialog;
+    const std::string messages = RunHeadless(dialog, [&](HeadlessWindow& window) {
         shown = {window.GetText(IDC_SETTINGS_FILE), window.InWarningColor(IDC_SETTINGS_FILE)};
         window.Click(IDCANCEL);
     });
-    BackendScope scope(backend);
-    CQuarnetDlg dialog;
-    dialog.DoModal();
-    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(messages, "");
     return shown;
 }
 

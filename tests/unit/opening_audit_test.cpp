@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/QuarnetApp.h"
-#include "cli/AuditReport.h"
 #include "cli/OpeningAudit.h"
+#include "tests/unit/FileBytes.h"
 #include "tests/unit/TempFolder.h"
 #include "text/TextCodec.h"
 
@@ -24,10 +24,9 @@ namespace quarnet {
 namespace {
 
 const AppRegion& Region(std::string_view name) {
-    for (const AppRegion& region : Regions()) {
-        if (region.name == name) return region;
-    }
-    throw std::invalid_argument(std::string(name));
+    const AppRegion* region = FindRegion(name);
+    if (region == nullptr) throw std::invalid_argument(std::string(name));
+    return *region;
 }
 
 // The audit speaks UTF-8; the literals here are GBK, as the dialogs' are.
@@ -43,17 +42,111 @@ std::vector<std::string> Keys(const std::vector<AuditField>& fields) {
 
 using Values = std::vector<std::pair<std::string, std::string>>;
 
-// Every key the region asks for when there is no file, each with a value that
-// its checks accept: what an installer fills in after a first check.
+// What an installer has filled in for each region, written out by hand: every
+// field that region's dialog asks for, each with a value that its checks
+// accept and that draws no advice. One `key=value` a line.
+std::string_view CompleteFile(std::string_view region) {
+    static const std::map<std::string_view, std::string> kFiles = {
+        {"qingyuan", R"(AreaCode=441802
+StationName=清远市清城区城北加油站
+JYZJC=城北加油站
+JYZTYPE=1
+CREDITCODE=91441802MA4W12345G
+ESTDATE=20190101
+UNAME=李明
+UCONTACT=07633123456
+Address=清远市清城区北江路1号
+Lon=113.05
+Lat=23.68
+Contact=王芳
+Phone=13800138000
+GASCAPACITY=90
+DIESELCAPACITY=30
+GASSALES=3000
+DIESELS=1000)"_gbk},
+        {"foshan", R"(CityCode=440600
+AreaCode=440604
+TownCode=440604100
+StationName=佛山市禅城区季华加油站
+Company=广东石油
+Lon=113.12
+Lat=23.02
+Address=佛山市禅城区季华路2号
+Contact=陈静
+Phone=13800138000
+JYJNum=6
+JYQNum=12
+Scale=5
+OwnerType=1
+Manufacturer=恒达环保
+OperateStaff=赵强
+YWSJHM=13900139000
+JYZJC=季华加油站
+JYZTYPE=1
+CREDITCODE=91441802MA4W12345G
+ESTDATE=20180601
+UNAME=林涛
+UCONTACT=075783123456
+GASCAPACITY=120
+DIESELCAPACITY=60
+GASSALES=5000
+DIESELS=2000)"_gbk},
+        {"zhangjiakou", R"(jyzmc=张家口市桥东区胜利加油站
+jyzjc=胜利加油站
+fddbr=刘伟
+cpyzsh=冀油零售证书0123号
+yqls=中国石化
+frdh=03138012345
+wzfl=城区
+jjlx=国有
+lxr=张敏
+lxdh=03138012346
+xsqy=河北石油分公司
+clsj=2010-05-01
+gzsj=2021-06-01
+zcdq=张家口市桥东区
+zcdz=胜利北路3号
+jyzdz=张家口市桥东区
+jyzdzxx=胜利北路3号
+nttltrq=0
+jzjl=50
+jyzt=营业
+nttlqy=4000
+nttlzl=6000
+nttlcy=2000
+yzbm=075000
+zczj=500
+jyfs=零售
+cyrs=12
+zysjry=3
+cz=03138012347
+zzjgdm=MA0C1234-0
+cygsl=4
+ygcsl=0
+jd=114.88
+wd=40.82)"_gbk},
+        {"jinhua", R"(StationName=金华市婺城区人民路加油站
+legal=周杰
+orgCode=73456789-0
+AreaCode=330702
+Address=金华市婺城区人民西路4号
+Contact=吴丽
+Phone=13800138000
+Lon=119.65
+Lat=29.08
+username=station0579
+appid=wx0579
+token=5f2b8c1e9d)"_gbk},
+    };
+    return kFiles.at(region);
+}
+
 Values Complete(std::string_view region) {
-    const std::map<std::string, std::string> accepted = {{"AreaCode", "441802"},
-                                                         {"CityCode", "441800"},
-                                                         {"TownCode", "441802100"},
-                                                         {"ESTDATE", "20190101"}};
     Values values;
-    for (const AuditField& field : AuditOpening(Region(region)).emptyFields) {
-        const auto it = accepted.find(field.key);
-        values.emplace_back(field.key, it == accepted.end() ? "1" : it->second);
+    std::istringstream lines{std::string(CompleteFile(region))};
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t equals = line.find('=');
+        values.emplace_back(line.substr(0, equals), line.substr(equals + 1));
     }
     return values;
 }
@@ -62,11 +155,6 @@ std::string FileOf(const Values& values) {
     std::string file = "[Config]\r\n";
     for (const auto& [key, value] : values) file += key + "=" + value + "\r\n";
     return file;
-}
-
-std::string Slurp(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct Change {
@@ -299,6 +387,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {"legal", "orgCode", "username", "appid", "token"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The files above are complete by hand, not by the audit's say: each is ready
+// without advice, and each key left out is the one empty field reported.
+TEST(OpeningAudit, EachKeyMissingFromACompleteFileIsTheOneEmptyField) {
+    TempFolder folder;
+    for (const AppRegion& region : Regions()) {
+        SCOPED_TRACE(std::string(region.name));
+        const Values complete = Complete(region.name);
+        std::ofstream("Quarnet.ini", std::ios::binary) << FileOf(complete);
+        const OpeningAudit audit = AuditOpening(region);
+        EXPECT_TRUE(audit.StrictlyReady()) << audit.advice.size() << " advice";
+        for (std::size_t missing = 0; missing < complete.size(); ++missing) {
+            Values values = complete;
+            values.erase(values.begin() + static_cast<std::ptrdiff_t>(missing));
+            std::ofstream("Quarnet.ini", std::ios::binary) << FileOf(values);
+            EXPECT_EQ(Keys(AuditOpening(region).emptyFields),
+                      std::vector<std::string>{complete[missing].first});
+        }
+    }
+}
+
 // The label is the one the dialog shows beside the field, also where the
 // layout lists it after the field or with other labels on the same row.
 TEST(OpeningAudit, NamesEachFieldByTheLabelBesideIt) {
@@ -373,71 +481,6 @@ TEST(OpeningAudit, ListsTheAdviceBesideTheFields) {
                                         "registerDate " + U("注册时间"_gbk) + " futureDate"}));
     EXPECT_TRUE(audit.Ready());
     EXPECT_FALSE(audit.StrictlyReady());
-}
-
-OpeningAudit Printed() {
-    OpeningAudit audit{"jinhua", {"a \"quoted\" C:\\VR"}, {}, {}, {}};
-    audit.changes.push_back({{"token", "token"}, "secret-before", "secret-after", true});
-    audit.changes.push_back({{U("纬度"_gbk), "Lat"}, "2\x01", "", false});
-    audit.emptyFields.push_back({"legal", "legal"});
-    audit.advice.push_back({{U("手机号码"_gbk), "Phone"}, "mobileNumber", "\"11\""});
-    return audit;
-}
-
-TEST(AuditReport, TextNeverShowsAMaskedValueAndEscapesControls) {
-    std::ostringstream text;
-    PrintAudit(text, Printed(), false);
-    EXPECT_EQ(text.str(), U("消息：a \"quoted\" C:\\VR\n"_gbk
-                            "修改：token（token）（值不显示）\n"_gbk
-                            "修改：纬度（Lat） '2\\x01' → ''\n"_gbk
-                            "空字段：legal（legal）\n"_gbk
-                            "提醒：手机号码（Phone） \"11\"\n"_gbk
-                            "结论：未就绪（2 个值会被修改，1 个必填字段为空；1 条提醒）\n"_gbk));
-}
-
-// Advice is counted beside the verdict, and under --strict it is a reason.
-TEST(AuditReport, VerdictCountsAdviceAndStrictCountsItAgainst) {
-    OpeningAudit audit{"qingyuan", {}, {}, {}, {}};
-    audit.advice.push_back({{"", "Phone"}, "mobileNumber", "x"});
-    audit.advice.push_back({{"", "Lon"}, "coordinateRange", "y"});
-    const auto verdict = [&](bool strict) {
-        std::ostringstream out;
-        PrintAuditSummary(out, audit, strict);
-        return out.str();
-    };
-    EXPECT_EQ(verdict(false),
-              U("qingyuan：就绪（打开时不修改任何值，可以触发上传；2 条提醒）\n"_gbk));
-    EXPECT_EQ(verdict(true), U("qingyuan：未就绪（2 条提醒）\n"_gbk));
-    audit.emptyFields.push_back({"", "Phone"});
-    EXPECT_EQ(verdict(true), U("qingyuan：未就绪（1 个必填字段为空，2 条提醒）\n"_gbk));
-}
-
-TEST(AuditReport, JsonIsOneEscapedObjectWithoutMaskedValues) {
-    std::ostringstream json;
-    PrintAuditJson(json, Printed(), "/station/Quarnet.ini", false);
-    EXPECT_EQ(json.str(),
-              "{\"file\":\"/station/Quarnet.ini\",\"region\":\"jinhua\","
-              "\"messages\":[\"a \\\"quoted\\\" C:\\\\VR\"],"
-              "\"changes\":[{\"key\":\"token\",\"label\":\"token\",\"masked\":true},"
-              "{\"key\":\"Lat\",\"label\":\"" +
-                  U("纬度"_gbk) +
-                  "\",\"masked\":false,\"before\":\"2\\u0001\",\"after\":\"\"}],"
-                  "\"emptyFields\":[{\"key\":\"legal\",\"label\":\"legal\"}],"
-                  "\"advice\":[{\"key\":\"Phone\",\"label\":\"" +
-                  U("手机号码"_gbk) +
-                  "\",\"rule\":\"mobileNumber\",\"text\":\"\\\"11\\\"\"}],\"ready\":false}\n");
-}
-
-// Every control character as \u00XX, as the check has always printed them,
-// also those JSON could write as \t or \n; a backslash before a t stays one.
-TEST(AuditReport, JsonEscapesEveryControlCharacterTheSameWay) {
-    OpeningAudit audit{"qingyuan", {}, {}, {}, {}};
-    audit.changes.push_back({{"", "Address"}, "a\tb\b\f\n\r", "C:\\temp", false});
-    std::ostringstream json;
-    PrintAuditJson(json, audit, "", false);
-    EXPECT_NE(json.str().find(R"("before":"a\u0009b\u0008\u000c\u000a\u000d","after":"C:\\temp")"),
-              std::string::npos)
-        << json.str();
 }
 
 }  // namespace

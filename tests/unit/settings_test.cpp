@@ -15,6 +15,7 @@
 
 #include "settings/Config.h"
 #include "settings/Profile.h"
+#include "tests/unit/FileBytes.h"
 #include "tests/unit/TempFolder.h"
 #include "text/GbkLiteral.h"
 
@@ -278,11 +279,6 @@ INSTANTIATE_TEST_SUITE_P(
 // as ./Quarnet.ini is relative.
 class SettingsFileTest : public ::testing::Test {
   protected:
-    static std::string Slurp(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
     static void Put(const fs::path& path, std::string_view bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }

@@ -16,6 +16,7 @@
 #include "platform/win32/tests/TempDir.h"
 #include "settings/ProfileFile.h"
 #include "settings/Win32Errors.h"
+#include "tests/unit/FileBytes.h"
 
 namespace quarnet {
 namespace {
@@ -30,11 +31,6 @@ std::string Stored(std::string_view key) {
     std::string bytes;
     static_cast<void>(ReadProfileFile(kFile, bytes));
     return ProfileRead(bytes, "Config", key, 1000);
-}
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 void Store(const fs::path& path, const std::string& bytes) {
@@ -60,9 +56,9 @@ class ProfileFileTest : public ::testing::Test {
 
 TEST_F(ProfileFileTest, CreatesAMissingFileAndReplacesAnExistingOne) {
     ASSERT_TRUE(WriteProfileString(kFile, "Config", "A", "1"));
-    EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
+    EXPECT_EQ(Slurp("Quarnet.ini"), kOriginal);
     ASSERT_TRUE(WriteProfileString(kFile, "Config", "B", "2"));
-    EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal + "B=2\r\n");
+    EXPECT_EQ(Slurp("Quarnet.ini"), kOriginal + "B=2\r\n");
     EXPECT_EQ(Stored("B"), "2");
     EXPECT_EQ(FilesIn(dir.path()), 1);
 }
@@ -135,7 +131,7 @@ TEST_F(ProfileFileTest, LeavesAReadOnlyFileAloneAtOnce) {
     EXPECT_LT(GetTickCount64() - start, 1000u);
     EXPECT_EQ(result.error, FileError::Replace);
     EXPECT_EQ(result.systemError, ERROR_ACCESS_DENIED);
-    EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
+    EXPECT_EQ(Slurp("Quarnet.ini"), kOriginal);
     EXPECT_EQ(FilesIn(dir.path()), 1);
 }
 
@@ -146,7 +142,7 @@ TEST_F(ProfileFileTest, AcceptsAWriteToAReadOnlyFileThatChangesNothing) {
     const std::string stored = Stored("A");
     ASSERT_TRUE(SetFileAttributesW(L"Quarnet.ini", FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(WriteProfileString(kFile, "Config", "A", stored));
-    EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
+    EXPECT_EQ(Slurp("Quarnet.ini"), kOriginal);
     EXPECT_EQ(FilesIn(dir.path()), 1);
 }
 
@@ -205,7 +201,7 @@ TEST_F(ProfileFileTest, AReadWaitsForAHeldFileAndAnActionWaitsOneAllowanceInAll)
     CloseHandle(held);
     EXPECT_GE(waited, 1500u);
     EXPECT_LT(waited, 4000u);
-    EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
+    EXPECT_EQ(Slurp("Quarnet.ini"), kOriginal);
 }
 
 // A writer killed in the middle leaves its temporary file under its one
@@ -231,7 +227,7 @@ TEST_F(ProfileFileTest, GivesUpOnAFileHeldOpenAndKeepsItsContent) {
     EXPECT_LT(waited, 5000u);
     EXPECT_EQ(result.error, FileError::Replace);
     EXPECT_NE(result.systemError, 0);
-    EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
+    EXPECT_EQ(Slurp("Quarnet.ini"), kOriginal);
     EXPECT_EQ(FilesIn(dir.path()), 1);
 }
 
@@ -267,7 +263,7 @@ TEST_F(ProfileFileTest, AWriterGivesUpWhileAnotherHoldsTheLock) {
     release.set_value();
     holder.join();
     EXPECT_EQ(result.error, FileError::Locked);
-    EXPECT_EQ(Bytes("Quarnet.ini"), kOriginal);
+    EXPECT_EQ(Slurp("Quarnet.ini"), kOriginal);
     EXPECT_TRUE(WriteProfileString(kFile, "Config", "A", "2"));
 }
 
