@@ -13,7 +13,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quarnet-badfile.XXXXXX")
 trap '[ "$BASHPID" = "$$" ] && rm -rf "$work"' EXIT
 chmod 755 "$work"
 export LC_ALL=C.UTF-8
-limit=10  # seconds; a hang shows as exit status 124
+limit=120  # seconds, a hang guard only (a busy machine is slow); a hang shows as exit status 124
 other_uid=12345
 skip() { echo "SKIP $1"; }
 

@@ -3,9 +3,10 @@
 # every acknowledged key must be in the file afterwards, and nothing may be
 # left beside it (a lock file, a temporary file). On a busy machine a writer
 # may honestly give up on the lock after its allowance ("kept it locked"):
-# that is a reported failure, not a loss, so it is counted apart; any other
-# failure fails the test, and so does a run in which most writers gave up,
-# which would prove nothing.
+# that is a reported failure, not a loss, so the writer sets its key again
+# (within a bound that only a lock held for good reaches) and the retries are
+# counted apart. Every writer must get its key in; any other failure fails
+# the test.
 #   concurrent_set.sh WRITERS ROUNDS [EMULATOR] CLI
 set -u
 writers=$1
@@ -14,7 +15,7 @@ shift 2
 cli=("$@")
 work=$(mktemp -d "${TMPDIR:-/tmp}/quarnet-concurrent.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/station"
+mkdir "$work/station" "$work/ready"
 cd "$work/station"
 export LC_ALL=C.UTF-8
 
@@ -23,29 +24,35 @@ stray=0
 failed=0
 locked=0
 for round in $(seq 1 "$rounds"); do
-  rm -f Quarnet.ini "$work/go"
+  rm -f Quarnet.ini "$work"/go "$work"/ready/* "$work"/locked.*
   pids=()
   for i in $(seq 1 "$writers"); do
     # Every writer waits for the same signal, so that they start together.
     (
+      touch "$work/ready/$i"
       while [ ! -e "$work/go" ]; do sleep 0.005; done
-      exec "${cli[@]}" set "Key$i" "$round-$i" >/dev/null 2>"$work/err.$i"
+      for try in $(seq 1 50); do
+        "${cli[@]}" set "Key$i" "$round-$i" >/dev/null 2>"$work/err.$i" && exit 0
+        grep -qs 'kept it locked' "$work/err.$i" || exit 1
+        echo >>"$work/locked.$i"
+      done
+      exit 1
     ) &
     pids+=($!)
   done
-  sleep 0.3
+  # The signal goes once every writer waits for it, however slowly they start.
+  while [ "$(ls "$work/ready" | wc -l)" -lt "$writers" ]; do sleep 0.01; done
   touch "$work/go"
   acknowledged=()
   for i in "${!pids[@]}"; do
     if wait "${pids[$i]}"; then
       acknowledged+=($((i + 1)))
-    elif grep -qs 'kept it locked' "$work/err.$((i + 1))"; then
-      locked=$((locked + 1))
     else
       failed=$((failed + 1))
       [ "$failed" -le 3 ] && echo "round $round: writer $((i + 1)) failed: $(cat "$work/err.$((i + 1))")"
     fi
   done
+  locked=$((locked + $(cat "$work"/locked.* 2>/dev/null | wc -l)))
   for i in "${acknowledged[@]}"; do
     if ! grep -qs "^Key$i=$round-$i"$'\r'"\$" Quarnet.ini; then
       lost=$((lost + 1))
@@ -58,5 +65,6 @@ for round in $(seq 1 "$rounds"); do
   fi
 done
 echo "$rounds rounds of $writers writers at once: $lost acknowledged keys lost, $failed writers failed," \
-  "$locked gave up on the lock, $stray rounds left files beside Quarnet.ini"
-[ "$lost" -eq 0 ] && [ "$failed" -eq 0 ] && [ "$stray" -eq 0 ] && [ $((locked * 2)) -le $((writers * rounds)) ]
+  "$locked times a writer found the file locked and set its key again," \
+  "$stray rounds left files beside Quarnet.ini"
+[ "$lost" -eq 0 ] && [ "$failed" -eq 0 ] && [ "$stray" -eq 0 ]

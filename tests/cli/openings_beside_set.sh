@@ -52,10 +52,25 @@ check() {  # key: still what the last set gave it?
   fi
 }
 
+# On a busy machine the openers may hold the writers' lock past a set's
+# allowance; the set then says so and writes nothing, which is no revert, so
+# it is made again (within a bound that only a lock held for good reaches).
+# Any other failure fails the test.
+set_value() {  # key value
+  local try
+  for try in $(seq 1 50); do
+    "${cli[@]}" set "$1" "$2" >/dev/null 2>"$work/err" && return 0
+    grep -qs 'kept it locked' "$work/err" || return 1
+    locked=$((locked + 1))
+  done
+  return 1
+}
+
+locked=0
 for i in $(seq 1 "$sets"); do
   key=${keys[$((i % ${#keys[@]}))]}
   [ -n "${last[$key]+set}" ] && check "$key"
-  if "${cli[@]}" set "$key" "v$i" >/dev/null 2>"$work/err"; then
+  if set_value "$key" "v$i"; then
     last[$key]="v$i"
   else
     failed=$((failed + 1))
@@ -66,5 +81,6 @@ stop_openers
 for key in "${!last[@]}"; do check "$key"; done
 
 openings=$(cat "$work"/openings.* | awk '{ n += $1 } END { print n + 0 }')
-echo "$sets sets beside $openings openings: $reverted values reverted, $failed sets failed"
+echo "$sets sets beside $openings openings: $reverted values reverted, $failed sets failed," \
+  "$locked times a set found the file locked and was made again"
 [ "$reverted" -eq 0 ] && [ "$failed" -eq 0 ]

@@ -259,9 +259,11 @@ class States {
     std::unordered_map<std::string, int> index_;
 };
 
-// Writes `first`, `first + 1`, ... and after each completed write sends its
-// number down `ack`. Never returns.
+// Sends 0 down `ack` once it runs, then writes `first`, `first + 1`, ... and
+// after each completed write sends its number. Never returns.
 [[noreturn]] void Writer(int first, int ack) {
+    const int running = 0;
+    if (::write(ack, &running, sizeof running) != sizeof running) ::_exit(4);
     for (int i = first; i <= kWrites; ++i) {
         if (!WriteConfig(KeyOf(i), ValueOf(i))) ::_exit(3);
         if (::write(ack, &i, sizeof i) != sizeof i) ::_exit(4);
@@ -274,7 +276,9 @@ struct Round {
     bool finished = false;
 };
 
-// Starts a writer at `first`, kills it after `delay`, and collects its acks.
+// Starts a writer at `first`, kills it `delayUs` after it runs, and collects
+// its acks. The delay counts from the writer's start rather than from the
+// fork, which a busy machine may take longer to carry out than a write.
 Round KillWriterAfter(int first, long delayUs) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
@@ -284,7 +288,10 @@ Round KillWriterAfter(int first, long delayUs) {
         Writer(first, fds[1]);
     }
     ::close(fds[1]);
-    ::usleep(static_cast<useconds_t>(delayUs));
+    int running = -1;
+    if (::read(fds[0], &running, sizeof running) == sizeof running) {
+        ::usleep(static_cast<useconds_t>(delayUs));
+    }
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -314,16 +321,25 @@ TEST(KilledWriter, LeavesTheFileOfACompleteWriteAndLosesNoAcknowledgedKey) {
     TempFolder folder;
     std::mt19937 random(20250611);
     std::uniform_int_distribution<long> delay(0, 3 * write + 200);
+    // A write takes longer on a busy machine than it took above: while the
+    // kills keep coming before any write is through, they come later.
+    long stretch = 1;
+    int fruitless = 0;
     const long deadline = NowUs() + kTimeBudgetUs;
     int next = 1, kills = 0, killedBeforeAck = 0;
     while (kills < kKills && NowUs() < deadline) {
-        const Round round = KillWriterAfter(next, delay(random));
+        const Round round = KillWriterAfter(next, delay(random) * stretch);
         const int state = states.IndexOf(SlurpIfAny("Quarnet.ini"));
         ASSERT_NE(state, -1) << "after kill " << kills << " the file is no complete write's";
         ASSERT_GE(state, round.lastAcknowledged) << "an acknowledged write was lost";
         ASSERT_LE(state, round.lastAcknowledged + 1) << "a write nobody started";
         ExpectKeysOfWritesUpTo(state);
         killedBeforeAck += state > round.lastAcknowledged;
+        if (state >= next) {
+            fruitless = 0;
+        } else if (++fruitless % 10 == 0) {
+            stretch *= 2;
+        }
         next = state + 1;
         if (round.finished) break;
         ++kills;

@@ -18,7 +18,12 @@ pwd >"$QUARNET_PROBE"
 PROBE
 chmod +x "$work/bin/quarnet"
 cd "$work/elsewhere"
-env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" PATH="$work/bin:$PATH" QUARNET_PROBE="$work/started-in" \
+# Nothing of the caller's session: no display, no session bus (the launcher
+# would make the program a part of that session), and the per-user folders
+# all inside the home folder of our own.
+env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR \
+  -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME \
+  HOME="$home" PATH="$work/bin:$PATH" QUARNET_PROBE="$work/started-in" \
   gio launch "$entry"
 # The launcher returns once the program is started; its note may come later.
 started=$(timeout 120 cat "$work/started-in") || { echo "the entry started nothing"; exit 1; }

@@ -1,7 +1,6 @@
 // The main dialog on Qt's widgets names the settings file it edits, in full.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QTimer>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include "app/QuarnetApp.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogWindow.h"
+#include "tests/unit/TempFolder.h"
 
 namespace quarnet {
 namespace {
@@ -42,12 +42,9 @@ class LineReader : public QtBackendObserver {
 };
 
 TEST(QtMainDialogTest, ShowsTheFullPathOfTheSettingsFile) {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("quarnet-qt-main-" + std::to_string(QCoreApplication::applicationPid()));
-    std::filesystem::create_directories(folder / u8"加油站资料");
-    std::filesystem::current_path(folder / u8"加油站资料");
+    TempFolder station;
+    std::filesystem::create_directory(u8"加油站资料");
+    std::filesystem::current_path(u8"加油站资料");
     QtBackend backend;
     LineReader reader;
     backend.SetObserver(&reader);
@@ -60,8 +57,6 @@ TEST(QtMainDialogTest, ShowsTheFullPathOfTheSettingsFile) {
                              QString::fromStdString(std::filesystem::current_path().string()) +
                              QStringLiteral("/Quarnet.ini");
     const bool written = std::filesystem::exists("Quarnet.ini");
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
     EXPECT_EQ(reader.seen.text, expected);
     EXPECT_TRUE(reader.seen.visible);
     EXPECT_FALSE(written) << "the main dialog writes";
