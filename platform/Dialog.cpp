@@ -61,11 +61,11 @@ void CDialogEx::EndDialog(int result) {
 }
 
 std::string CDialogEx::GetWindowText(int id) const {
-    return window().GetText(id);
+    return window().GetWindowText(id);
 }
 
 void CDialogEx::SetWindowText(int id, const std::string& text) {
-    window().SetText(id, text);
+    window().SetWindowText(id, text);
 }
 
 bool CDialogEx::InitDialog() {

@@ -68,10 +68,10 @@ class DialogWindow {
     virtual ~DialogWindow() = default;
     virtual bool HasControl(int id) const = 0;
     // Whole window text; a date picker gives its displayed text.
-    virtual std::string GetText(int id) const = 0;
+    virtual std::string GetWindowText(int id) const = 0;
     // A single-line edit raises its EnChange before this returns, also when
     // the text is unchanged; a multi-line edit raises none.
-    virtual void SetText(int id, const std::string& text) = 0;
+    virtual void SetWindowText(int id, const std::string& text) = 0;
     // Modal box owned by the dialog, application name as caption, OK only.
     virtual void ShowMessage(const std::string& text) = 0;
     virtual void SetDateFormat(int id, const std::string& format) = 0;

@@ -79,7 +79,7 @@ constexpr VerbRow kVerbs[] = {
      [](ReplayOperator& op, Transcript&, const ReplayAction& a) { op.PickDate(a.id, a.date); }},
     {"show", Verb::Show, Arguments::Id, Takes::Any, false,
      [](ReplayOperator& op, Transcript& transcript, const ReplayAction& a) {
-         transcript.Text(a.id, op.Text(a.id));
+         transcript.Text(a.id, op.GetWindowText(a.id));
      }},
     {"exit", Verb::Exit, Arguments::None, Takes::Any, false,
      [](ReplayOperator& op, Transcript&, const ReplayAction&) { CloseTop(op); }},

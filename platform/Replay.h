@@ -110,12 +110,12 @@ class ReplayOperator {
     virtual void Enter(int id) = 0;
     virtual void Click(int id) = 0;
     virtual void PickDate(int id, const CalendarDate& date) = 0;
-    virtual std::string Text(int id) const = 0;  // GBK; a picker's displayed text
+    virtual std::string GetWindowText(int id) const = 0;  // GBK; a picker's displayed text
 };
 
 // A ReplayOperator whose control actions go to the back end's top window:
 // `Backend` has `Window& Top() const`, and `Window` the same actions under
-// the same names (GetText for Text).
+// the same names.
 template <class Backend, class Window>
 class TopWindowOperator : public ReplayOperator {
   public:
@@ -126,7 +126,7 @@ class TopWindowOperator : public ReplayOperator {
     void Enter(int id) override { Top().Enter(id); }
     void Click(int id) override { Top().Click(id); }
     void PickDate(int id, const CalendarDate& d) override { Top().PickDate(id, d); }
-    std::string Text(int id) const override { return Top().GetText(id); }
+    std::string GetWindowText(int id) const override { return Top().GetWindowText(id); }
 
   private:
     Window& Top() const { return static_cast<const Backend&>(*this).Top(); }

@@ -53,7 +53,7 @@ bool HeadlessWindow::HasControl(int id) const {
     return controls_.count(id) != 0;
 }
 
-std::string HeadlessWindow::GetText(int id) const {
+std::string HeadlessWindow::GetWindowText(int id) const {
     const Control& c = control(id);
     if (c.def->kind == ControlKind::DatePicker) return FormatPickerDate(c.format, c.date);
     return c.text;
@@ -65,7 +65,7 @@ std::string HeadlessWindow::AccessibleName(int id) const {
     return IsField(*c.def) ? FieldName(resource_, *c.def) : c.text;
 }
 
-void HeadlessWindow::SetText(int id, const std::string& text) {
+void HeadlessWindow::SetWindowText(int id, const std::string& text) {
     Control& c = control(id);
     c.text = text;
     if (IsEdit(*c.def) && !IsMultiLine(*c.def)) dialog_.Dispatch(Notify::EnChange, id);

@@ -20,8 +20,8 @@ class HeadlessWindow : public DialogWindow {
     HeadlessWindow(HeadlessBackend& backend, CDialogEx& dialog, const DialogResource& resource);
 
     bool HasControl(int id) const override;
-    std::string GetText(int id) const override;
-    void SetText(int id, const std::string& text) override;
+    std::string GetWindowText(int id) const override;
+    void SetWindowText(int id, const std::string& text) override;
     void ShowMessage(const std::string& text) override;
     void SetDateFormat(int id, const std::string& format) override;
     void SetDate(int id, const CalendarDate& date) override;

@@ -221,7 +221,7 @@ QWidget* QtDialogWindow::Control(int id) const {
     return entry ? entry->widget : nullptr;
 }
 
-std::string QtDialogWindow::GetText(int id) const {
+std::string QtDialogWindow::GetWindowText(int id) const {
     const Entry* entry = Find(id);
     if (entry == nullptr) return {};
     if (auto* edit = AsGbkEdit(entry->widget)) return edit->Bytes();
@@ -229,7 +229,7 @@ std::string QtDialogWindow::GetText(int id) const {
     return entry->text.Bytes();
 }
 
-void QtDialogWindow::SetText(int id, const std::string& text) {
+void QtDialogWindow::SetWindowText(int id, const std::string& text) {
     Entry* entry = Find(id);
     if (entry == nullptr) return;
     if (auto* edit = AsGbkEdit(entry->widget)) {

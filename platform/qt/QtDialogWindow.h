@@ -28,10 +28,10 @@ class QtDialogWindow : public QDialog, public DialogWindow {
                    QWidget* owner);
 
     bool HasControl(int id) const override;
-    std::string GetText(int id) const override;
+    std::string GetWindowText(int id) const override;
     // A single-line edit raises its EnChange once before this returns;
     // nothing else raises a notification.
-    void SetText(int id, const std::string& text) override;
+    void SetWindowText(int id, const std::string& text) override;
     // Runs the box modally; afterwards the focus is where it was.
     void ShowMessage(const std::string& text) override;
     void SetDateFormat(int id, const std::string& format) override;

@@ -182,8 +182,8 @@ void QtReplay::PickDate(int id, const CalendarDate& date) {
     qobject_cast<PickerDateEdit*>(Widget(id))->Pick(date);
 }
 
-std::string QtReplay::Text(int id) const {
-    return Top().GetText(id);
+std::string QtReplay::GetWindowText(int id) const {
+    return Top().GetWindowText(id);
 }
 
 }  // namespace quarnet

@@ -40,7 +40,7 @@ class QtReplay : public QtBackendObserver, public ReplayOperator {
     void Enter(int id) override;
     void Click(int id) override;
     void PickDate(int id, const CalendarDate& date) override;
-    std::string Text(int id) const override;
+    std::string GetWindowText(int id) const override;
 
   private:
     void Schedule();

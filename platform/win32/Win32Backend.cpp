@@ -167,7 +167,7 @@ bool Win32Window::HasControl(int id) const {
     return FindControl(resource_, id) != nullptr;
 }
 
-std::string Win32Window::GetText(int id) const {
+std::string Win32Window::GetWindowText(int id) const {
     const auto masked = maskedEdits_.find(id);
     const std::wstring text =
         masked != maskedEdits_.end() ? masked->second->Text() : WindowText(Control(id));
@@ -191,7 +191,7 @@ std::string Win32Window::PickerText(int id) const {
 // has the focus now: while the system is slow to activate the dialog, the
 // edit being typed in need not have it yet, and an edit that gets the focus
 // later places its caret anew anyway.
-void Win32Window::SetText(int id, const std::string& text) {
+void Win32Window::SetWindowText(int id, const std::string& text) {
     const HWND control = Control(id);
     const std::wstring wide(AsWide(GbkToUtf16(text)));
     // Recorded first: the set raises the edit-change handler, which reads it.

@@ -25,7 +25,7 @@ namespace quarnet {
 class Win32Backend;
 
 // One running dialog. The system's controls behave as the dialogs rely on:
-// setting a single-line edit's text raises its EnChange before SetText
+// setting a single-line edit's text raises its EnChange before SetWindowText
 // returns; a multi-line edit raises none. The back end adds:
 // - EnKillFocus only when the focus moves to another control of the same
 //   dialog, never for a message box, another window or the dialog closing;
@@ -34,8 +34,8 @@ class Win32Backend;
 //   from the keyboard (a paste is not filtered);
 // - SetDate raises no DtnDateTimeChange;
 // - a masked multi-line edit shows one mask character for each character
-//   of its text (MaskedEdit); GetText gives the text;
-// - SetText leaves the caret of the focused edit at the end of the text, as
+//   of its text (MaskedEdit); GetWindowText gives the text;
+// - SetWindowText leaves the caret of the focused edit at the end of the text, as
 //   the operator goes on typing there;
 // - a dialog larger than the work area scrolls (DialogScroller) and opens at
 //   its top left; a control that takes the focus later is scrolled into view
@@ -47,8 +47,8 @@ class Win32Window : public DialogWindow {
     Win32Window(Win32Backend& backend, CDialogEx& dialog, const DialogResource& resource);
 
     bool HasControl(int id) const override;
-    std::string GetText(int id) const override;
-    void SetText(int id, const std::string& text) override;
+    std::string GetWindowText(int id) const override;
+    void SetWindowText(int id, const std::string& text) override;
     void ShowMessage(const std::string& text) override;
     void SetDateFormat(int id, const std::string& format) override;
     void SetDate(int id, const CalendarDate& date) override;

@@ -158,7 +158,7 @@ TEST(FormatHintTest, EveryEditShowsItsDictionaryFormAsHintAndTooltipButNotAsText
                 if (field.kind == FieldKind::DatePicker) continue;
                 const std::string form = Utf8ToGbk(field.form).value();
                 EXPECT_EQ(w.Tooltip(field.id), form) << field.id;
-                EXPECT_EQ(w.GetText(field.id), "") << field.id;
+                EXPECT_EQ(w.GetWindowText(field.id), "") << field.id;
                 EXPECT_EQ(w.ShownHint(field.id), form) << field.id;
             }
         });

@@ -172,7 +172,7 @@ TEST_P(WriteFailureTest, AFailedWriteIsReportedOncePerFailureStreakAndMarkedWhil
         std::filesystem::create_directory("Quarnet.ini");
         w.TypeChar(1002, "d");
         titles.push_back(w.Title());
-        EXPECT_EQ(w.GetText(1002), "abcd");  // the control keeps its text
+        EXPECT_EQ(w.GetWindowText(1002), "abcd");  // the control keeps its text
     });
     EXPECT_EQ(MessageCount(), 2) << Messages();
     const std::string marked = std::string("Test") + "（未保存）"_gbk;

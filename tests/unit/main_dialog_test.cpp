@@ -27,7 +27,7 @@ Shown MainDialogLine() {
     Shown shown;
     CQuarnetDlg dialog;
     const std::string messages = RunHeadless(dialog, [&](HeadlessWindow& window) {
-        shown = {window.GetText(IDC_SETTINGS_FILE), window.InWarningColor(IDC_SETTINGS_FILE)};
+        shown = {window.GetWindowText(IDC_SETTINGS_FILE), window.InWarningColor(IDC_SETTINGS_FILE)};
         window.Click(IDCANCEL);
     });
     EXPECT_EQ(messages, "");

@@ -132,18 +132,18 @@ class Win32DialogTest : public ::testing::Test {
 
 TEST_F(Win32DialogTest, SettingTextRaisesEditChangeAtOnceForSingleLineEditsOnly) {
     Run({[&](Win32Window& w) {
-        w.SetText(kPlain, "中文"_gbk);
+        w.SetWindowText(kPlain, "中文"_gbk);
         EXPECT_EQ(dialog.events, Events{"change 101 中文"_gbk});
-        w.SetText(kPlain, "中文"_gbk);
-        w.SetText(kToken, "tok");
-        EXPECT_EQ(w.GetText(kToken), "tok");
+        w.SetWindowText(kPlain, "中文"_gbk);
+        w.SetWindowText(kToken, "tok");
+        EXPECT_EQ(w.GetWindowText(kToken), "tok");
     }});
     EXPECT_EQ(dialog.events, (Events{"change 101 中文"_gbk, "change 101 中文"_gbk}));
 }
 
 TEST_F(Win32DialogTest, EachTypedCharacterIsOneEditChangeAtTheEnd) {
     Run({[&](Win32Window& w) {
-        w.SetText(kPlain, "ab");
+        w.SetWindowText(kPlain, "ab");
         w.Focus(kPlain);
         w.TypeChar(kPlain, U8(u8"中"));
         w.TypeChar(kPlain, " ");
@@ -162,7 +162,7 @@ TEST_F(Win32DialogTest, EachTypedCharacterIsOneEditChangeAtTheEnd) {
 // field's text, its notifications and the transcript stay as they are.
 TEST_F(Win32DialogTest, AdviceMarkAppearsWithItsTooltipAndGoes) {
     Run({[&](Win32Window& w) {
-        w.SetText(kPlain, "1380013800");
+        w.SetWindowText(kPlain, "1380013800");
         dialog.events.clear();
         const std::string advice = "手机号码应为以1开头的11位数字"_gbk;
         w.Dialog().SetFieldAdvice(kPlain, advice);
@@ -181,7 +181,7 @@ TEST_F(Win32DialogTest, AdviceMarkAppearsWithItsTooltipAndGoes) {
         w.Dialog().SetFieldAdvice(kPlain, "");
         EXPECT_FALSE(IsWindowVisible(mark));
         EXPECT_EQ(w.ToolTipText(GetDlgItem(w.Handle(), kPlain)), L"");
-        EXPECT_EQ(w.GetText(kPlain), "1380013800");
+        EXPECT_EQ(w.GetWindowText(kPlain), "1380013800");
         EXPECT_EQ(dialog.events, Events{}) << "no notification";
     }});
     EXPECT_EQ(messages.str(), "");
@@ -196,7 +196,7 @@ TEST_F(Win32DialogTest, RefusesTextThatGbkCannotHoldWithOneMessage) {
         SendChar(w, kPlain, 0xDE00);
         w.Paste(kPlain, U8(u8"ab한"), false);
         w.Paste(kDigits, U8(u8"©"), true);
-        EXPECT_EQ(w.GetText(kPlain), "");
+        EXPECT_EQ(w.GetWindowText(kPlain), "");
     }});
     EXPECT_EQ(dialog.events, Events{});
     EXPECT_EQ(messages.str(), Refused() + Refused() + Refused() + Refused() + Refused());
@@ -250,7 +250,7 @@ TEST_F(Win32DialogTest, DatePickerIsSetSilentlyAndPickedWithANotification) {
         EXPECT_EQ(w.GetDate(kPicker), LocalToday());
         w.SetDateFormat(kPicker, std::string("''yyyy'-'MM'-'dd''"));
         w.SetDate(kPicker, {2021, 3, 9});
-        EXPECT_EQ(w.GetText(kPicker), "2021-03-09");
+        EXPECT_EQ(w.GetWindowText(kPicker), "2021-03-09");
         // What the picker itself shows: it draws from the format it was given
         // after the caller's string has gone.
         EXPECT_EQ(WindowText(GetDlgItem(w.Handle(), kPicker)), L"2021-03-09");
@@ -266,7 +266,7 @@ TEST_F(Win32DialogTest, EnterBreaksTheLineInAMultiLineEditAndIsOkElsewhere) {
                                 w.TypeChar(kToken, "b");
                                 w.Backspace(kToken);
                                 w.Backspace(kToken);
-                                EXPECT_EQ(w.GetText(kToken), "a");
+                                EXPECT_EQ(w.GetWindowText(kToken), "a");
                             },
                             [&](Win32Window& w) { w.Enter(kPlain); }});
     EXPECT_EQ(result, IDOK);
@@ -282,7 +282,7 @@ TEST_F(Win32DialogTest, StepsGoOnInsideADialogThatAClickOpens) {
     Run({[&](Win32Window& w) { w.Click(kButton); },
          [&](Win32Window& w) {
              EXPECT_EQ(&w.Dialog(), &nested);
-             w.SetText(kPlain, "inner");
+             w.SetWindowText(kPlain, "inner");
              w.Command(IDCANCEL);
          },
          [&](Win32Window& w) { EXPECT_EQ(&w.Dialog(), &dialog); }});

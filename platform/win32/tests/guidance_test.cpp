@@ -68,7 +68,7 @@ TEST(Win32GuidanceTest, EveryEditShowsItsFormAsCueBannerAndTooltipButNotAsText) 
                 EXPECT_FALSE(hint.empty()) << row.id;
                 EXPECT_EQ(w.GuidanceOf(row.id)->hint, hint) << row.id;
                 EXPECT_EQ(GbkDroppingOthers(w.ToolTipText(edit)), hint) << row.id;
-                EXPECT_EQ(w.GetText(row.id), "") << row.id;  // a fresh folder: no file
+                EXPECT_EQ(w.GetWindowText(row.id), "") << row.id;  // a fresh folder: no file
                 if (!IsMultiLine(*FindControl(dialog.Layout(), row.id))) {
                     EXPECT_EQ(CueBanner(edit), hint) << region.name << " " << row.id;
                     EXPECT_EQ(RawText(edit), L"") << row.id;

@@ -195,8 +195,8 @@ TEST_F(MaskedEditTest, KeyboardAndClipboardEditTheRealTextWithOneChangeEach) {
 
 TEST_F(MaskedEditTest, ControlShowsAndHandsOutOneMaskPerCharacterKeepingTheLines) {
     Run([&](Win32Window& w, HWND token) {
-        w.SetText(kToken, "ab\r\n中 d"_gbk);
-        EXPECT_EQ(w.GetText(kToken), "ab\r\n中 d"_gbk);
+        w.SetWindowText(kToken, "ab\r\n中 d"_gbk);
+        EXPECT_EQ(w.GetWindowText(kToken), "ab\r\n中 d"_gbk);
         EXPECT_EQ(ReadFromAnotherThread(token), Mask(2) + L"\r\n" + Mask(3));
 
         w.Focus(kLookAlike);  // no caret in the picture
@@ -251,7 +251,7 @@ TEST_F(MaskedEditTest, PasteFromTheContextMenuIsOneChange) {
         SetClipboard(token, L"bc");
         PostMessageW(token, WM_CHAR, L'p', 1);  // the menu's &Paste, once it is open
         SendMessageW(token, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(token), -1);
-        EXPECT_EQ(w.GetText(kToken), "abc");
+        EXPECT_EQ(w.GetWindowText(kToken), "abc");
         EXPECT_EQ(ReadFromAnotherThread(token), Mask(3));
     });
     EXPECT_EQ(dialog.changes, (Changes{"a", "abc"}));
@@ -263,15 +263,15 @@ TEST_F(MaskedEditTest, WhatTheControlRefusesOrCutsShortIsSoInTheText) {
     std::string full;
     Run([&](Win32Window& w, HWND token) {
         Chars(token, std::wstring(400, L'W'));
-        full = w.GetText(kToken);
+        full = w.GetWindowText(kToken);
         EXPECT_EQ(ReadFromAnotherThread(token), Mask(full.size()));
 
-        w.SetText(kToken, "ab");
+        w.SetWindowText(kToken, "ab");
         SendMessageW(token, EM_SETLIMITTEXT, 5, 0);
         SendMessageW(token, EM_SETSEL, 2, 2);
         SetClipboard(token, L"cdefgh");
         Char(token, 0x16);  // Ctrl+V
-        EXPECT_EQ(w.GetText(kToken), "abcde");
+        EXPECT_EQ(w.GetWindowText(kToken), "abcde");
         EXPECT_EQ(ReadFromAnotherThread(token), Mask(5));
     });
     EXPECT_GT(full.size(), 20u);
@@ -289,7 +289,7 @@ TEST_F(MaskedEditTest, AChangeThatDoesNotFitTheMaskIsUndone) {
         LocalUnlock(buffer);
         SendMessageW(token, EM_SETHANDLE, reinterpret_cast<WPARAM>(buffer), 0);
         EXPECT_EQ(ReadFromAnotherThread(token), Mask(3));
-        EXPECT_EQ(w.GetText(kToken), "tok");
+        EXPECT_EQ(w.GetWindowText(kToken), "tok");
     });
     EXPECT_EQ(dialog.changes, (Changes{"t", "to", "tok"}));
 }

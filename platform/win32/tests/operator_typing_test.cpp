@@ -64,7 +64,7 @@ TEST_P(OperatorTypingTest, GoesOnAtTheEndOfTheRestoredText) {
         window.Focus(c.id);
         const HWND edit = GetDlgItem(window.Handle(), c.id);
         for (wchar_t key : c.keys) SendMessageW(edit, WM_CHAR, key, 1);
-        shown = window.GetText(c.id);
+        shown = window.GetWindowText(c.id);
         window.Command(IDCANCEL);
     });
     BackendScope scope(backend);
