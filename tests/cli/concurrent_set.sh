@@ -15,7 +15,15 @@ shift 2
 cli=("$@")
 work=$(mktemp -d "${TMPDIR:-/tmp}/quarnet-concurrent.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/station" "$work/ready"
+mkdir "$work/station"
+# The start of a round: each writer tells it is ready through a FIFO that
+# this script holds open at both ends (so no open blocks and no read ends
+# early), then waits on a shared lock of the gate, which this script holds
+# exclusively until all of them are ready.
+mkfifo "$work/ready"
+exec 3<>"$work/ready"
+: >"$work/gate"
+exec 4>"$work/gate"
 cd "$work/station"
 export LC_ALL=C.UTF-8
 
@@ -24,13 +32,15 @@ stray=0
 failed=0
 locked=0
 for round in $(seq 1 "$rounds"); do
-  rm -f Quarnet.ini "$work"/go "$work"/ready/* "$work"/locked.*
+  rm -f Quarnet.ini "$work"/locked.*
+  flock 4
   pids=()
   for i in $(seq 1 "$writers"); do
     # Every writer waits for the same signal, so that they start together.
     (
-      touch "$work/ready/$i"
-      while [ ! -e "$work/go" ]; do sleep 0.005; done
+      exec 4>&-
+      printf . >&3
+      flock -s "$work/gate" true
       for try in $(seq 1 50); do
         "${cli[@]}" set "Key$i" "$round-$i" >/dev/null 2>"$work/err.$i" && exit 0
         grep -qs 'kept it locked' "$work/err.$i" || exit 1
@@ -41,8 +51,8 @@ for round in $(seq 1 "$rounds"); do
     pids+=($!)
   done
   # The signal goes once every writer waits for it, however slowly they start.
-  while [ "$(ls "$work/ready" | wc -l)" -lt "$writers" ]; do sleep 0.01; done
-  touch "$work/go"
+  head -c "$writers" <&3 >/dev/null
+  flock -u 4
   acknowledged=()
   for i in "${!pids[@]}"; do
     if wait "${pids[$i]}"; then

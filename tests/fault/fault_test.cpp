@@ -276,10 +276,12 @@ struct Round {
     bool finished = false;
 };
 
-// Starts a writer at `first`, kills it `delayUs` after it runs, and collects
-// its acks. The delay counts from the writer's start rather than from the
-// fork, which a busy machine may take longer to carry out than a write.
-Round KillWriterAfter(int first, long delayUs) {
+// Starts a writer at `first`, kills it `delayUs` after it runs (after its
+// first write is through, when `afterAWrite`), and collects its acks. The
+// delay is the injected fault, a random instant in the writer's work; what
+// it waits for first is a signal from the writer, never a time, since a busy
+// machine may take longer to fork or to write than anything measured.
+Round KillWriterAfter(int first, long delayUs, bool afterAWrite) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     const pid_t child = ::fork();
@@ -288,14 +290,19 @@ Round KillWriterAfter(int first, long delayUs) {
         Writer(first, fds[1]);
     }
     ::close(fds[1]);
+    Round round{first - 1, false};
     int running = -1;
-    if (::read(fds[0], &running, sizeof running) == sizeof running) {
-        ::usleep(static_cast<useconds_t>(delayUs));
+    bool started = ::read(fds[0], &running, sizeof running) == sizeof running;
+    if (started && afterAWrite) {
+        int n = 0;
+        started = ::read(fds[0], &n, sizeof n) == sizeof n;
+        if (started) round.lastAcknowledged = n;
     }
+    if (started) ::usleep(static_cast<useconds_t>(delayUs));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
-    Round round{first - 1, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+    round.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     for (int n; ::read(fds[0], &n, sizeof n) == sizeof n;) round.lastAcknowledged = n;
     ::close(fds[0]);
     return round;
@@ -321,25 +328,20 @@ TEST(KilledWriter, LeavesTheFileOfACompleteWriteAndLosesNoAcknowledgedKey) {
     TempFolder folder;
     std::mt19937 random(20250611);
     std::uniform_int_distribution<long> delay(0, 3 * write + 200);
-    // A write takes longer on a busy machine than it took above: while the
-    // kills keep coming before any write is through, they come later.
-    long stretch = 1;
+    // A write takes longer on a busy machine than it took above: after ten
+    // kills in a row before any write was through, the next waits for one.
     int fruitless = 0;
     const long deadline = NowUs() + kTimeBudgetUs;
     int next = 1, kills = 0, killedBeforeAck = 0;
     while (kills < kKills && NowUs() < deadline) {
-        const Round round = KillWriterAfter(next, delay(random) * stretch);
+        const Round round = KillWriterAfter(next, delay(random), fruitless >= 10);
         const int state = states.IndexOf(SlurpIfAny("Quarnet.ini"));
         ASSERT_NE(state, -1) << "after kill " << kills << " the file is no complete write's";
         ASSERT_GE(state, round.lastAcknowledged) << "an acknowledged write was lost";
         ASSERT_LE(state, round.lastAcknowledged + 1) << "a write nobody started";
         ExpectKeysOfWritesUpTo(state);
         killedBeforeAck += state > round.lastAcknowledged;
-        if (state >= next) {
-            fruitless = 0;
-        } else if (++fruitless % 10 == 0) {
-            stretch *= 2;
-        }
+        fruitless = state >= next ? 0 : fruitless + 1;
         next = state + 1;
         if (round.finished) break;
         ++kills;
