@@ -6,7 +6,6 @@
 #   bad_file_test.sh PATH-TO-quarnet-cli
 set -u
 source "$(dirname "$0")/check.sh"
-cli=$(realpath "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/quarnet-badfile.XXXXXX")
 # Only this shell cleans up: a background job that a signal ends between its
 # fork and its exec would otherwise run the trap and take the folder along.
@@ -17,6 +16,13 @@ limit=120  # seconds, a hang guard only (a busy machine is slow); a hang shows a
 other_uid=12345
 skip() { echo "SKIP $1"; }
 
+# The other user runs a copy in the work folder: the checkout may lie where
+# only root may enter (/root, a folder made by mktemp -d), and its rights
+# are not ours to change.
+mkdir "$work/bin"
+cp "$1" "$work/bin/quarnet-cli"
+cli=$work/bin/quarnet-cli
+
 # Runs the CLI as a user who is not root, where permissions are to count.
 as_user() {
   if [ "$(id -u)" = 0 ]; then
@@ -26,6 +32,14 @@ as_user() {
   fi
 }
 run() { timeout "$limit" "$@"; }
+
+# What these checks exist to show needs the other user to reach the copy; a
+# temporary folder that user may not enter is a fault of the set-up, said as
+# such, not a pass.
+if [ "$(id -u)" = 0 ] && ! as_user "$cli" --help >/dev/null 2>&1; then
+  echo "FAIL: user $other_uid cannot run $cli; give TMPDIR a folder that other users may enter" >&2
+  exit 1
+fi
 out=$work/out
 err=$work/err
 
@@ -115,11 +129,7 @@ fresh mode000
 printf '[Config]\r\nStationName=a\r\n' > Quarnet.ini
 chmod 000 Quarnet.ini
 if [ "$(id -u)" = 0 ]; then chown $other_uid:$other_uid . Quarnet.ini; fi
-if [ "$(id -u)" != 0 ] || setpriv --reuid=$other_uid --regid=$other_uid --clear-groups true; then
-  unreadable mode000 "Permission denied" "没有读取该文件的权限" as_user
-else
-  skip "mode000: cannot run as another user"
-fi
+unreadable mode000 "Permission denied" "没有读取该文件的权限" as_user
 
 # Read-only: read as ever, written by nobody; the platform refuses it too.
 fresh readonly

@@ -422,7 +422,8 @@ TEST_F(SettingsFileTest, ReadOnlyFolderWritesAWritableFileInPlace) {
     FileResult written, created;
     {
         Unprivileged user;
-        if (!user.Ready()) GTEST_SKIP() << "cannot drop root privileges";
+        // Root writes anywhere, so without the switch nothing here would be shown.
+        ASSERT_TRUE(user.Ready()) << "root could not act as user 65534";
         written = WriteConfig("A", "22");
         created = WriteProfileString("./New.ini", "Config", "A", "1");
     }
