@@ -36,7 +36,7 @@ run() { timeout "$limit" "$@"; }
 # What these checks exist to show needs the other user to reach the copy; a
 # temporary folder that user may not enter is a fault of the set-up, said as
 # such, not a pass.
-if [ "$(id -u)" = 0 ] && ! as_user "$cli" --help >/dev/null 2>&1; then
+if [ "$(id -u)" = 0 ] && ! as_user timeout "$limit" "$cli" --help >/dev/null 2>&1; then
   echo "FAIL: user $other_uid cannot run $cli; give TMPDIR a folder that other users may enter" >&2
   exit 1
 fi
