@@ -100,7 +100,10 @@ std::vector<Completion> CFieldDialog::DivisionChoices(const FieldRow& row) {
         if (parentKey != nullptr && std::string_view(other.key) == parentKey) parent = &other;
     }
     if (parent != nullptr) {
-        under = DivisionsUnder(GetItemString(*this, parent->id));
+        // The counties of a city code, the towns of a county code.
+        const std::string code = GetItemString(*this, parent->id);
+        const bool cityCode = code.ends_with("00");
+        if (cityCode == (std::string_view(row.key) == "AreaCode")) under = DivisionsUnder(code);
     } else {
         // No parent field: the dialog's cities themselves, or their counties.
         const bool cityField = std::string_view(row.key) == "CityCode";
