@@ -16,9 +16,14 @@ FieldNote::FieldNote(QLineEdit& edit) : QObject(&edit), edit_(edit), label_(new 
     label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     label_->setFocusPolicy(Qt::NoFocus);
-    QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, edit.palette().color(QPalette::PlaceholderText));
-    label_->setPalette(palette);
+    // Greyed as the placeholder; a style sheet, as the edit's own (its
+    // required mark) would override a palette.
+    const QColor grey = edit.palette().color(QPalette::PlaceholderText);  // may be translucent
+    label_->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4); background: transparent;")
+                              .arg(grey.red())
+                              .arg(grey.green())
+                              .arg(grey.blue())
+                              .arg(grey.alpha()));
     label_->hide();
     edit.installEventFilter(this);
 }
