@@ -6,6 +6,7 @@
 
 #include "fields/Divisions.h"
 #include "fields/FieldDialog.h"
+#include "fields/Words.h"
 #include "platform/Calendar.h"
 #include "text/CharClass.h"
 
@@ -75,10 +76,12 @@ char Upper(char c) {
 // the input method and the shift key make.
 std::string WrongCharacter(std::string_view text, std::size_t at) {
     if (IsFullWidth(text, at)) {
-        return "含有全角字符"_gbk + QuotedCharacter(text, at) +
-               "，应改为半角（关闭输入法的全角）"_gbk;
+        return Joined({"含有全角字符"_gbk, QuotedCharacter(text, at),
+                       "，应改为半角（关闭输入法的全角）"_gbk});
     }
-    return "含有小写字母"_gbk + QuotedCharacter(text, at) + "，应为大写"_gbk + Upper(text[at]);
+    const char upper = Upper(text[at]);
+    return Joined({"含有小写字母"_gbk, QuotedCharacter(text, at), "，应为大写"_gbk,
+                   std::string_view(&upper, 1)});
 }
 
 // GB 32100-2015: the 31 characters of the code (no I, O, S, V, Z), each worth
@@ -177,8 +180,7 @@ std::string Prefixes(std::span<const City> cities) {
 // The name of the division of `code`'s first `digits` digits, for the words
 // of advice ("清城区"), or the code itself.
 std::string ParentName(std::string_view code, std::size_t digits) {
-    std::string parent(code.substr(0, digits));
-    if (digits == 4) parent += "00";
+    const std::string parent = Joined({code.substr(0, digits), digits == 4 ? "00" : ""});
     const Division* division = FindDivision(parent);
     return division != nullptr ? division->name : parent;
 }
@@ -186,27 +188,25 @@ std::string ParentName(std::string_view code, std::size_t digits) {
 std::string Successor(const Division& division) {
     const Division* after = FindDivision(division.successor);
     if (after == nullptr) return {};
-    return "，现为"_gbk + after->code + " " + after->name;
+    return Joined({"，现为"_gbk, after->code, " ", after->name});
 }
 
 // A code of the cities' form, held against the division table.
 std::optional<Advice> AdviseKnownDivision(std::string_view text) {
     const Division* division = FindDivision(text);
     if (division == nullptr && (text.size() == 6 || text.size() == 9 || text.size() == 12)) {
-        if (text.size() == 6) {
-            return Of(AdviceRule::DivisionUnknown,
-                      ParentName(text, 4) + "没有编码为"_gbk + std::string(text) + "的区县"_gbk);
-        }
-        if (FindDivision(text.substr(0, 6)) == nullptr) {
-            return Of(AdviceRule::DivisionUnknown,
-                      "没有编码为"_gbk + std::string(text.substr(0, 6)) + "的区县"_gbk);
-        }
+        // A town under a county that does not exist: the county is what is wrong.
+        const bool county = text.size() == 6;
+        const bool countyKnown = county || FindDivision(text.substr(0, 6)) != nullptr;
+        const std::string parent = countyKnown ? ParentName(text, county ? 4 : 6) : std::string();
         return Of(AdviceRule::DivisionUnknown,
-                  ParentName(text, 6) + "没有编码为"_gbk + std::string(text) + "的乡镇街道"_gbk);
+                  Joined({parent, "没有编码为"_gbk, countyKnown ? text : text.substr(0, 6),
+                          county || !countyKnown ? std::string_view("的区县"_gbk)
+                                                 : std::string_view("的乡镇街道"_gbk)}));
     }
     if (division != nullptr && division->Abolished()) {
-        return Of(AdviceRule::DivisionAbolished, std::string(text) + "（"_gbk + division->name +
-                                                     "）已撤销"_gbk + Successor(*division));
+        return Of(AdviceRule::DivisionAbolished,
+                  Joined({text, "（"_gbk, division->name, "）已撤销"_gbk, Successor(*division)}));
     }
     return std::nullopt;
 }
@@ -369,12 +369,14 @@ std::optional<Advice> AdviseDivisionCode(std::string_view text, std::span<const 
         return Of(AdviceRule::DivisionCode, "这是城市的编码，应填区县的区划编码"_gbk);
     }
     if (level == DivisionLevel::Town && text.size() == 12 && !text.ends_with("000")) {
-        return Of(AdviceRule::VillageCode, "这是村（居）委会的编码，应填乡镇街道的9位编码（"_gbk +
-                                               std::string(text.substr(0, 9)) + "）"_gbk);
+        return Of(AdviceRule::VillageCode,
+                  Joined({"这是村（居）委会的编码，应填乡镇街道的9位编码（"_gbk, text.substr(0, 9),
+                          "）"_gbk}));
     }
     if (level == DivisionLevel::Town && text.size() != 9 && text.size() != 12) {
-        return Of(AdviceRule::TownCodeForm, "乡镇街道编码应为9位（或以000结尾的12位），这里是"_gbk +
-                                                std::to_string(text.size()) + "位"_gbk);
+        return Of(AdviceRule::TownCodeForm,
+                  Joined({"乡镇街道编码应为9位（或以000结尾的12位），这里是"_gbk,
+                          std::to_string(text.size()), "位"_gbk}));
     }
     const std::size_t digits = level == DivisionLevel::County ? 4 : 6;
     if ((level == DivisionLevel::County || level == DivisionLevel::Town) &&
@@ -411,10 +413,10 @@ std::optional<Advice> AdvisePickerDate(std::string_view stored, std::string_view
                                        const CalendarDate& today) {
     if (stored.empty() || stored == shown) return std::nullopt;
     const std::optional<CalendarDate> day = ParseCalendarDate(shown, DateSpelling::Dashed);
-    const std::string what = day && *day == today ? "今天"_gbk : std::string(shown);
-    return Of(AdviceRule::PickerDate, "文件中的日期“"_gbk + std::string(stored) +
-                                          "”无法在日期框中显示，日期框显示的是"_gbk + what +
-                                          "；选择日期后才会写入"_gbk);
+    const bool isToday = day && *day == today;
+    return Of(AdviceRule::PickerDate,
+              Joined({"文件中的日期“"_gbk, stored, "”无法在日期框中显示，日期框显示的是"_gbk,
+                      isToday ? std::string_view("今天"_gbk) : shown, "；选择日期后才会写入"_gbk}));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fields/Words.h"
 #include "text/GbkLiteral.h"
 #include "text/TextCodec.h"
 
@@ -18,22 +19,31 @@ std::vector<std::string_view> Columns(std::string_view line) {
     }
 }
 
+// The compact form of the table that the build puts into the programs
+// (cmake/DivisionTable.cmake): editions "" for both, "1", "3" or "-"; "s"
+// for a statistics-only unit; a town's code, and a successor in the same
+// county, as three digits after the county before it.
 std::vector<Division> Parse(std::string_view text) {
     std::vector<Division> rows;
+    std::string county;
+    const auto full = [&](std::string_view code) {
+        return code.size() == 3 ? county + std::string(code) : std::string(code);
+    };
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.empty() || line.front() == '#') continue;
-        const std::vector<std::string_view> c = Columns(line);
-        if (c.size() < 5) continue;
+        std::vector<std::string_view> c = Columns(line);
+        if (c.size() < 2) continue;
+        c.resize(5);
         Division row;
-        row.code = std::string(c[0]);
+        row.code = full(c[0]);
+        if (row.code.size() == 6) county = row.code;
         row.name = Utf8ToGbk(c[1]).value_or(std::string(c[1]));
-        row.older = c[2].find("2021") != std::string_view::npos;
-        row.newer = c[2].find("2023") != std::string_view::npos;
-        row.statistical = !c[3].empty();
-        row.successor = std::string(c[4]);
+        row.older = c[2].empty() || c[2] == "1";
+        row.newer = c[2].empty() || c[2] == "3";
+        row.statistical = c[3] == "s";
+        row.successor = full(c[4]);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -74,18 +84,17 @@ std::vector<const Division*> DivisionsUnder(std::string_view parent) {
 }
 
 std::string PlaceWords(const Division& division) {
-    std::string words = division.name;
     const Division* after = division.successor.empty() ? nullptr : FindDivision(division.successor);
     if (division.Abolished()) {
-        words += "（已撤销"_gbk;
-        if (after != nullptr) words += "，现为"_gbk + after->code + " " + after->name;
-        words += "）"_gbk;
-    } else if (!division.newer && after != nullptr) {
-        words += "（现为"_gbk + after->code + " " + after->name + "）"_gbk;
-    } else if (division.statistical) {
-        words += "（统计用区划）"_gbk;
+        if (after == nullptr) return Joined({division.name, "（已撤销）"_gbk});
+        return Joined(
+            {division.name, "（已撤销，现为"_gbk, after->code, " ", after->name, "）"_gbk});
     }
-    return words;
+    if (!division.newer && after != nullptr) {
+        return Joined({division.name, "（现为"_gbk, after->code, " ", after->name, "）"_gbk});
+    }
+    if (division.statistical) return Joined({division.name, "（统计用区划）"_gbk});
+    return division.name;
 }
 
 }  // namespace quarnet

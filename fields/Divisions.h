@@ -41,7 +41,7 @@ std::vector<const Division*> DivisionsUnder(std::string_view parent);
 // its place ("清新县（已撤销，现为441803 清新区）"). GBK.
 std::string PlaceWords(const Division& division);
 
-// The raw table (UTF-8), as generated from res/divisions.tsv.
+// The table (UTF-8) in the compact form the build makes of res/divisions.tsv.
 extern const char kDivisionTableText[];
 
 }  // namespace quarnet
