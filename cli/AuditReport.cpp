@@ -103,6 +103,10 @@ Json Change(const AuditChange& change) {
     return out;
 }
 
+Json Place(const AuditPlace& place) {
+    return {{"key", place.key}, {"code", place.code}, {"name", place.name}};
+}
+
 Json Advice(const AuditAdvice& advice) {
     Json out = Field(advice.field);
     out["rule"] = advice.rule;
@@ -122,6 +126,7 @@ Json Object(const OpeningAudit& audit, bool strict) {
             {"messages", audit.messages},
             {"changes", Array(audit.changes, Change)},
             {"emptyFields", Array(audit.emptyFields, Field)},
+            {"places", Array(audit.places, Place)},
             {"advice", Array(audit.advice, Advice)},
             {"ready", strict ? audit.StrictlyReady() : audit.Ready()}};
 }
@@ -146,6 +151,9 @@ void PrintAudit(std::ostream& out, const OpeningAudit& audit, bool strict) {
     }
     for (const AuditField& field : audit.emptyFields) {
         out << Words(u8"空字段：") << Named(field) << '\n';
+    }
+    for (const AuditPlace& place : audit.places) {
+        out << Words(u8"区划：") << place.key << ' ' << place.code << ' ' << place.words << '\n';
     }
     for (const AuditAdvice& advice : audit.advice) {
         out << Words(u8"提醒：") << Named(advice.field) << ' ' << advice.text << '\n';

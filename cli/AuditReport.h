@@ -15,10 +15,10 @@ namespace quarnet {
 void PrintSettingsFile(std::ostream& out, const std::string& file);
 
 // Each message, each change (a masked field's values never), each empty
-// mandatory field, each piece of advice (提醒), then the verdict on a line of
-// its own. Values are quoted as QuotedInput does: controls escaped, cut after
-// 80 characters (the JSON has them whole). Advice is counted in the verdict;
-// with `strict` it makes the station not ready.
+// mandatory field, the place each division code names (区划), each piece of
+// advice (提醒), then the verdict on a line of its own. Values are quoted as QuotedInput does:
+// controls escaped, cut after 80 characters (the JSON has them whole). Advice is counted in the
+// verdict; with `strict` it makes the station not ready.
 void PrintAudit(std::ostream& out, const OpeningAudit& audit, bool strict);
 
 // One line: the region and its verdict.
@@ -26,7 +26,8 @@ void PrintAuditSummary(std::ostream& out, const OpeningAudit& audit, bool strict
 
 // {"file", "region", "messages": [text], "changes": [{"key", "label",
 // "masked", "before", "after"}] (no values when masked), "emptyFields":
-// [{"key", "label"}], "advice": [{"key", "label", "rule", "text"}], "ready"},
+// [{"key", "label"}], "places": [{"key", "code", "name"}], "advice": [{"key",
+// "label", "rule", "text"}], "ready"},
 // on one line.
 void PrintAuditJson(std::ostream& out, const OpeningAudit& audit, const std::string& file,
                     bool strict);

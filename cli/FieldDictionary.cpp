@@ -16,20 +16,21 @@ std::vector<DictionaryField> FieldDictionary(const AppRegion& region) {
     for (const FieldRow& row : dialog.FieldTable()) {
         const ControlDef* control = FindControl(resource, row.id);
         const FieldKind kind = control != nullptr ? KindOf(*control) : FieldKind::Text;
-        fields.push_back(
-            {row.id, control != nullptr ? GbkToUtf8(FieldName(resource, *control)) : "", row.key,
-             IsMandatory(row), kind, GbkToUtf8(dialog.FieldHint(row)), StoredLimit(row.form)});
+        fields.push_back({row.id,
+                          control != nullptr ? GbkToUtf8(FieldName(resource, *control)) : "",
+                          row.key, IsMandatory(row), kind, GbkToUtf8(dialog.FieldLimits(row)),
+                          StoredLimit(row.form), GbkToUtf8(ExpectedWords(row.key))});
     }
     return fields;
 }
 
 void PrintFieldDictionary(std::ostream& out, const std::vector<DictionaryField>& fields) {
-    out << GbkToUtf8("控件ID\t标签\t键\t必填\t类型\t格式\t长度上限（字节）"_gbk) << '\n';
+    out << GbkToUtf8("控件ID\t标签\t键\t必填\t类型\t格式\t长度上限（字节）\t平台要求"_gbk) << '\n';
     for (const DictionaryField& field : fields) {
         out << field.id << '\t' << field.label << '\t' << field.key << '\t'
             << GbkToUtf8(field.mandatory ? "必填"_gbk : "选填"_gbk) << '\t'
             << GbkToUtf8(KindWords(field.kind)) << '\t' << field.form << '\t' << field.maxBytes
-            << '\n';
+            << '\t' << field.expects << '\n';
     }
 }
 
@@ -43,7 +44,8 @@ void PrintFieldDictionaryJson(std::ostream& out, const AppRegion& region,
                         {"mandatory", field.mandatory},
                         {"kind", KindName(field.kind)},
                         {"form", field.form},
-                        {"maxBytes", field.maxBytes}});
+                        {"maxBytes", field.maxBytes},
+                        {"expects", field.expects}});
     }
     const nlohmann::ordered_json document = {{"region", std::string(region.name)},
                                              {"fields", list}};

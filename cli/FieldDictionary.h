@@ -20,8 +20,9 @@ struct DictionaryField {
     std::string key;
     bool mandatory = true;
     FieldKind kind = FieldKind::Text;
-    std::string form;  // the format hint's words
+    std::string form;  // what the checks accept
     std::size_t maxBytes = 0;
+    std::string expects;  // what the platform expects, where the advice knows; else empty
 };
 
 // The fields of `region`'s dialog in its load order.
@@ -29,11 +30,11 @@ std::vector<DictionaryField> FieldDictionary(const AppRegion& region);
 
 // One line of column names, then one line per field, tab-separated: ID,
 // label, key, mandatory (必填/选填), kind and form in the operator's words,
-// length limit in bytes.
+// length limit in bytes, what the platform expects.
 void PrintFieldDictionary(std::ostream& out, const std::vector<DictionaryField>& fields);
 
 // {"region", "fields": [{"id", "label", "key", "mandatory", "kind", "form",
-// "maxBytes"}]} on one line, `kind` one of KindName's words.
+// "maxBytes", "expects"}]} on one line, `kind` one of KindName's words.
 void PrintFieldDictionaryJson(std::ostream& out, const AppRegion& region,
                               const std::vector<DictionaryField>& fields);
 

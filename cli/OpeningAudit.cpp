@@ -44,6 +44,10 @@ void ReadFields(HeadlessWindow& window, OpeningAudit& audit,
                                 AdviceRuleName(shown.advice.rule),
                                 GbkToUtf8(shown.advice.text)});
     }
+    for (const FieldPlace& place : dialog->ShownPlaces()) {
+        audit.places.push_back(
+            {place.key, place.code, GbkToUtf8(place.name), GbkToUtf8(place.words)});
+    }
 }
 
 AuditChange Described(const ConfigChange& change, const std::map<std::string, FieldFacts>& byKey) {
@@ -61,7 +65,7 @@ AuditChange Described(const ConfigChange& change, const std::map<std::string, Fi
 }  // namespace
 
 OpeningAudit AuditOpening(const AppRegion& region) {
-    OpeningAudit audit{std::string(region.name), {}, {}, {}, {}};
+    OpeningAudit audit{std::string(region.name), {}, {}, {}, {}, {}};
     std::map<std::string, FieldFacts> byKey;
     ActionWrites dryRun(ConfigBatch::Mode::DryRun);
     // The boxes are taken from the back end; the transcript goes nowhere.

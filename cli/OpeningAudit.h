@@ -37,6 +37,14 @@ struct AuditAdvice {
     std::string text;
 };
 
+// The place a division code names, from the division table (UTF-8).
+struct AuditPlace {
+    std::string key;
+    std::string code;
+    std::string name;
+    std::string words;  // the name and what is special about the code
+};
+
 struct OpeningAudit {
     std::string region;
     std::vector<std::string> messages;  // UTF-8, in the order the boxes would show
@@ -45,6 +53,9 @@ struct OpeningAudit {
     std::vector<AuditField> emptyFields;
     // Advice on the values the dialog shows once open, in field order.
     std::vector<AuditAdvice> advice;
+    // The places the division codes name once open, in field order; a code
+    // the table lacks names none (and is advised).
+    std::vector<AuditPlace> places;
 
     // Whether the station is ready for the upload: the opening changes no stored
     // value and the upload trigger would accept. Advice does not count.

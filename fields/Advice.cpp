@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cstdio>
 
+#include "fields/Divisions.h"
 #include "fields/FieldDialog.h"
+#include "fields/Words.h"
 #include "platform/Calendar.h"
 #include "text/CharClass.h"
 
@@ -37,6 +39,49 @@ std::string QuotedCharacter(std::string_view text, std::size_t at) {
     std::string quoted = "“"_gbk.str();
     quoted.append(shown);
     return quoted + "”"_gbk;
+}
+
+// The length in bytes of the GBK character at `at`.
+std::size_t CharBytes(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    return lead >= 0x81 && lead <= 0xFE && at + 1 < text.size() ? 2 : 1;
+}
+
+// The length in characters, as the operator counts: a Chinese or full-width
+// character is one.
+std::size_t Characters(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at)) ++count;
+    return count;
+}
+
+// A full-width form of a printable ASCII character (GBK A3A1 to A3FE, or the
+// full-width space A1A1): typed with the input method's full-width mode on.
+bool IsFullWidth(std::string_view text, std::size_t at) {
+    if (CharBytes(text, at) != 2) return false;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const auto trail = static_cast<unsigned char>(text[at + 1]);
+    return (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) || (lead == 0xA1 && trail == 0xA1);
+}
+
+bool IsLowerAscii(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+char Upper(char c) {
+    return IsLowerAscii(c) ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// A full-width or lower-case character of a code, named as such: the slips
+// the input method and the shift key make.
+std::string WrongCharacter(std::string_view text, std::size_t at) {
+    if (IsFullWidth(text, at)) {
+        return Joined({"含有全角字符"_gbk, QuotedCharacter(text, at),
+                       "，应改为半角（关闭输入法的全角）"_gbk});
+    }
+    const char upper = Upper(text[at]);
+    return Joined({"含有小写字母"_gbk, QuotedCharacter(text, at), "，应为大写"_gbk,
+                   std::string_view(&upper, 1)});
 }
 
 // GB 32100-2015: the 31 characters of the code (no I, O, S, V, Z), each worth
@@ -132,6 +177,40 @@ std::string Prefixes(std::span<const City> cities) {
     return prefixes;
 }
 
+// The name of the division of `code`'s first `digits` digits, for the words
+// of advice ("清城区"), or the code itself.
+std::string ParentName(std::string_view code, std::size_t digits) {
+    const std::string parent = Joined({code.substr(0, digits), digits == 4 ? "00" : ""});
+    const Division* division = FindDivision(parent);
+    return division != nullptr ? division->name : parent;
+}
+
+std::string Successor(const Division& division) {
+    const Division* after = FindDivision(division.successor);
+    if (after == nullptr) return {};
+    return Joined({"，现为"_gbk, after->code, " ", after->name});
+}
+
+// A code of the cities' form, held against the division table.
+std::optional<Advice> AdviseKnownDivision(std::string_view text) {
+    const Division* division = FindDivision(text);
+    if (division == nullptr && (text.size() == 6 || text.size() == 9 || text.size() == 12)) {
+        // A town under a county that does not exist: the county is what is wrong.
+        const bool county = text.size() == 6;
+        const bool countyKnown = county || FindDivision(text.substr(0, 6)) != nullptr;
+        const std::string parent = countyKnown ? ParentName(text, county ? 4 : 6) : std::string();
+        return Of(AdviceRule::DivisionUnknown,
+                  Joined({parent, "没有编码为"_gbk, countyKnown ? text : text.substr(0, 6),
+                          county || !countyKnown ? std::string_view("的区县"_gbk)
+                                                 : std::string_view("的乡镇街道"_gbk)}));
+    }
+    if (division != nullptr && division->Abolished()) {
+        return Of(AdviceRule::DivisionAbolished,
+                  Joined({text, "（"_gbk, division->name, "）已撤销"_gbk, Successor(*division)}));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 const char* AdviceRuleName(AdviceRule rule) {
@@ -154,24 +233,42 @@ const char* AdviceRuleName(AdviceRule rule) {
             return "futureDate";
         case AdviceRule::EarlyDate:
             return "earlyDate";
+        case AdviceRule::DivisionUnknown:
+            return "divisionUnknown";
+        case AdviceRule::DivisionAbolished:
+            return "divisionAbolished";
+        case AdviceRule::TownCodeForm:
+            return "townCodeForm";
+        case AdviceRule::VillageCode:
+            return "villageCode";
+        case AdviceRule::CoordinateCoarse:
+            return "coordinateCoarse";
+        case AdviceRule::DateForm:
+            return "dateForm";
+        case AdviceRule::PickerDate:
+            return "pickerDate";
     }
     return "";
 }
 
 std::optional<Advice> AdviseCreditCode(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    if (text.size() != 18) {
+    for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at)) {
+        if (IsFullWidth(text, at)) return Of(AdviceRule::CreditCode, WrongCharacter(text, at));
+    }
+    if (const std::size_t length = Characters(text); length != 18) {
         return Of(AdviceRule::CreditCode,
-                  "统一社会信用代码应为18位，这里是"_gbk + std::to_string(text.size()) + "位"_gbk);
+                  "统一社会信用代码应为18位，这里是"_gbk + std::to_string(length) + "位"_gbk);
     }
     int sum = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t value = kCreditCharacters.find(text[i]);
+        const std::size_t value = kCreditCharacters.find(Upper(text[i]));
         if (value == std::string_view::npos) {
             return Of(AdviceRule::CreditCode, "含有统一社会信用代码不用的字符"_gbk +
                                                   QuotedCharacter(text, i) +
                                                   "（只用数字和大写字母，不用I、O、S、V、Z）"_gbk);
         }
+        if (IsLowerAscii(text[i])) return Of(AdviceRule::CreditCode, WrongCharacter(text, i));
         if (i < 17) sum += static_cast<int>(value) * kCreditWeights[i];
     }
     if (text[17] != kCreditCharacters[(31 - sum % 31) % 31]) {
@@ -193,17 +290,30 @@ std::optional<Advice> AdviseOrganisationCode(std::string_view text, bool hyphenA
                       ? "组织机构代码应为8位数字或大写字母加1位校验码（可写成XXXXXXXX-X）"_gbk
                       : "组织机构代码应为8位数字或大写字母加1位校验码"_gbk);
     }
-    if (code[8] != OrganisationCheck(code)) {
+    const char check = OrganisationCheck(code);
+    if (code[8] != check && Upper(code[8]) == check) {
+        return Of(
+            AdviceRule::OrganisationCode,
+            "最后一位校验码是小写字母"_gbk + std::string(1, code[8]) + "，应为大写"_gbk + check);
+    }
+    if (code[8] != check) {
         return Of(AdviceRule::OrganisationCode, "最后一位校验码与前8位不符，请逐位核对"_gbk);
     }
     return std::nullopt;
 }
 
 std::optional<Advice> AdviseMobileNumber(std::string_view text) {
-    if (text.empty() || (text.size() == 11 && text[0] == '1' && AllAsciiDigits(text))) {
-        return std::nullopt;
+    if (text.empty()) return std::nullopt;
+    if (text.size() != 11 || text[0] != '1' || !AllAsciiDigits(text)) {
+        return Of(AdviceRule::MobileNumber, "手机号码应为以1开头的11位数字"_gbk);
     }
-    return Of(AdviceRule::MobileNumber, "手机号码应为以1开头的11位数字"_gbk);
+    // No mobile network's numbers begin 10, 11 or 12.
+    if (text[1] < '3') {
+        return Of(AdviceRule::MobileNumber, "手机号码的第二位应为3～9，没有以"_gbk +
+                                                std::string(text.substr(0, 2)) +
+                                                "开头的手机号"_gbk);
+    }
+    return std::nullopt;
 }
 
 std::optional<Advice> AdviseCoordinate(Axis axis, std::string_view text, std::string_view other,
@@ -227,6 +337,15 @@ std::optional<Advice> AdviseCoordinate(Axis axis, std::string_view text, std::st
         return Of(AdviceRule::CoordinateRange,
                   "这组经纬度不在"_gbk + CityNames(cities) + "的范围内"_gbk);
     }
+    // A thousandth of a degree is about 100 m: a coarser value may name a
+    // place kilometres from the station.
+    const std::size_t point = text.find('.');
+    const std::size_t decimals = point == std::string_view::npos ? 0 : text.size() - point - 1;
+    if (decimals < 3) {
+        return Of(AdviceRule::CoordinateCoarse, AxisName(axis) + "只有"_gbk +
+                                                    std::to_string(decimals) +
+                                                    "位小数，位置不够准确（应至少有3位小数）"_gbk);
+    }
     return std::nullopt;
 }
 
@@ -249,6 +368,16 @@ std::optional<Advice> AdviseDivisionCode(std::string_view text, std::span<const 
     if (level == DivisionLevel::County && cityLevel) {
         return Of(AdviceRule::DivisionCode, "这是城市的编码，应填区县的区划编码"_gbk);
     }
+    if (level == DivisionLevel::Town && text.size() == 12 && !text.ends_with("000")) {
+        return Of(AdviceRule::VillageCode,
+                  Joined({"这是村（居）委会的编码，应填乡镇街道的9位编码（"_gbk, text.substr(0, 9),
+                          "）"_gbk}));
+    }
+    if (level == DivisionLevel::Town && text.size() != 9 && text.size() != 12) {
+        return Of(AdviceRule::TownCodeForm,
+                  Joined({"乡镇街道编码应为9位（或以000结尾的12位），这里是"_gbk,
+                          std::to_string(text.size()), "位"_gbk}));
+    }
     const std::size_t digits = level == DivisionLevel::County ? 4 : 6;
     if ((level == DivisionLevel::County || level == DivisionLevel::Town) &&
         parent.size() >= digits && AllAsciiDigits(parent) &&
@@ -258,13 +387,18 @@ std::optional<Advice> AdviseDivisionCode(std::string_view text, std::span<const 
                                                   : "乡镇街不在所属区县之下（应以"_gbk) +
                       std::string(parent.substr(0, digits)) + "开头）"_gbk);
     }
-    return std::nullopt;
+    return AdviseKnownDivision(text);
 }
 
 std::optional<Advice> AdviseDate(std::string_view text, bool dashed, bool notBefore1949,
-                                 const CalendarDate& today) {
+                                 const CalendarDate& today, bool mustName) {
     const std::optional<CalendarDate> parsed =
         ParseCalendarDate(text, dashed ? DateSpelling::Dashed : DateSpelling::Digits);
+    if (!parsed && mustName && !text.empty()) {
+        return Of(AdviceRule::DateForm, "不是一个有效的日期（应为"_gbk +
+                                            std::string(dashed ? "YYYY-MM-DD" : "YYYYMMDD") +
+                                            "），离开此栏时会被清空"_gbk);
+    }
     if (!parsed) return std::nullopt;
     const CalendarDate& date = *parsed;
     const auto ordinal = [](const CalendarDate& d) {
@@ -273,6 +407,16 @@ std::optional<Advice> AdviseDate(std::string_view text, bool dashed, bool notBef
     if (ordinal(date) > ordinal(today)) return Of(AdviceRule::FutureDate, "日期晚于今天"_gbk);
     if (notBefore1949 && date.year < 1949) return Of(AdviceRule::EarlyDate, "日期早于1949年"_gbk);
     return std::nullopt;
+}
+
+std::optional<Advice> AdvisePickerDate(std::string_view stored, std::string_view shown,
+                                       const CalendarDate& today) {
+    if (stored.empty() || stored == shown) return std::nullopt;
+    const std::optional<CalendarDate> day = ParseCalendarDate(shown, DateSpelling::Dashed);
+    const bool isToday = day && *day == today;
+    return Of(AdviceRule::PickerDate,
+              Joined({"文件中的日期“"_gbk, stored, "”无法在日期框中显示，日期框显示的是"_gbk,
+                      isToday ? std::string_view("今天"_gbk) : shown, "；选择日期后才会写入"_gbk}));
 }
 
 namespace {
@@ -285,6 +429,8 @@ struct KeyRule {
     Kind kind;
     const char* with = nullptr;
     bool notBefore1949 = true;
+    // A date the dialog keeps as stored until the field is left.
+    bool keptAsStored = false;
 };
 
 constexpr KeyRule kKeyRules[] = {
@@ -301,8 +447,8 @@ constexpr KeyRule kKeyRules[] = {
     {"AreaCode", Kind::Area, "CityCode"},
     {"TownCode", Kind::Town, "AreaCode"},
     {"ESTDATE", Kind::Date},
-    {"clsj", Kind::DashedDate},
-    {"gzsj", Kind::DashedDate, nullptr, false},  // a renovation may be of an older station
+    {"clsj", Kind::DashedDate, nullptr, true, true},
+    {"gzsj", Kind::DashedDate, nullptr, false, true},  // a renovation may be of an older station
     {"registerDate", Kind::DashedDate},
 };
 
@@ -315,9 +461,19 @@ const KeyRule* RuleOf(std::string_view key) {
 
 }  // namespace
 
+// The one city of `cities` whose division `cityCode` begins with, else all.
+std::span<const City> CitiesOf(std::span<const City> cities, std::string_view cityCode) {
+    for (std::size_t i = 0; i < cities.size(); ++i) {
+        if (cityCode.size() == 6 && cityCode.starts_with(cities[i].division)) {
+            return cities.subspan(i, 1);
+        }
+    }
+    return cities;
+}
+
 std::vector<FieldAdvice> AdviseFields(std::span<const FieldRow> rows, std::span<const City> cities,
                                       const std::function<std::string(int)>& text,
-                                      const CalendarDate& today) {
+                                      const CalendarDate& today, const StoredValue& stored) {
     const auto textOf = [&](const char* key) {
         if (key == nullptr) return std::string();
         for (const FieldRow& row : rows) {
@@ -328,6 +484,8 @@ std::vector<FieldAdvice> AdviseFields(std::span<const FieldRow> rows, std::span<
     const bool hasCity = std::any_of(rows.begin(), rows.end(), [](const FieldRow& row) {
         return std::string_view(row.key) == "CityCode";
     });
+    const std::span<const City> cityOfCode =
+        hasCity ? CitiesOf(cities, textOf("CityCode")) : cities;
     std::vector<FieldAdvice> found;
     for (const FieldRow& row : rows) {
         const KeyRule* rule = RuleOf(row.key);
@@ -349,7 +507,7 @@ std::vector<FieldAdvice> AdviseFields(std::span<const FieldRow> rows, std::span<
             case Kind::Lat:
                 advice =
                     AdviseCoordinate(rule->kind == Kind::Lon ? Axis::Longitude : Axis::Latitude,
-                                     value, partner, cities);
+                                     value, partner, cityOfCode);
                 break;
             case Kind::City:
                 advice = AdviseDivisionCode(value, cities, DivisionLevel::City, {});
@@ -363,13 +521,60 @@ std::vector<FieldAdvice> AdviseFields(std::span<const FieldRow> rows, std::span<
                 break;
             case Kind::Date:
             case Kind::DashedDate:
-                advice =
-                    AdviseDate(value, rule->kind == Kind::DashedDate, rule->notBefore1949, today);
+                if (const auto kept =
+                        stored && row.load != nullptr ? stored(row.key) : std::nullopt) {
+                    advice = AdvisePickerDate(*kept, value, today);
+                    if (advice) break;
+                }
+                advice = AdviseDate(value, rule->kind == Kind::DashedDate, rule->notBefore1949,
+                                    today, rule->keptAsStored);
                 break;
         }
         if (advice) found.push_back({row.id, row.key, std::move(*advice)});
     }
     return found;
+}
+
+std::string ExpectedWords(std::string_view key) {
+    const KeyRule* rule = RuleOf(key);
+    if (rule == nullptr) return {};
+    switch (rule->kind) {
+        case Kind::Credit:
+            return "18位代码"_gbk;
+        case Kind::Organisation:
+            return "9位代码（可写成XXXXXXXX-X）"_gbk;
+        case Kind::Mobile:
+            return "11位手机号码"_gbk;
+        case Kind::Town:
+            return "9位乡镇街道编码"_gbk;
+        default:
+            return {};
+    }
+}
+
+bool IsDivisionKey(std::string_view key) {
+    const KeyRule* rule = RuleOf(key);
+    return rule != nullptr &&
+           (rule->kind == Kind::City || rule->kind == Kind::Area || rule->kind == Kind::Town);
+}
+
+const char* ParentDivisionKey(std::string_view key) {
+    const KeyRule* rule = RuleOf(key);
+    return rule != nullptr && IsDivisionKey(key) ? rule->with : nullptr;
+}
+
+std::vector<FieldPlace> PlacesOfFields(std::span<const FieldRow> rows,
+                                       const std::function<std::string(int)>& text) {
+    std::vector<FieldPlace> places;
+    for (const FieldRow& row : rows) {
+        if (!IsDivisionKey(row.key)) continue;
+        const std::string code = text(row.id);
+        if (!AllAsciiDigits(code)) continue;
+        if (const Division* division = FindDivision(code)) {
+            places.push_back({row.id, row.key, code, division->name, PlaceWords(*division)});
+        }
+    }
+    return places;
 }
 
 }  // namespace quarnet

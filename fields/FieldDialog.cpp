@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "fields/ActionWrites.h"
+#include "fields/Divisions.h"
 #include "fields/FieldTable.h"
 #include "platform/Calendar.h"
 #include "settings/Config.h"
@@ -19,7 +20,13 @@ CFieldDialog::~CFieldDialog() {
 }
 
 std::string CFieldDialog::ReadSetting(const std::string& key) {
-    return writes_ != nullptr ? writes_->Read(key) : ReadConfig(key);
+    std::string value = writes_ != nullptr ? writes_->Read(key) : ReadConfig(key);
+    if (!opened_) {
+        for (const FieldRow& row : FieldTable()) {
+            if (!IsMandatory(row) && key == row.key) storedPickers_[key] = value;
+        }
+    }
+    return value;
 }
 
 FileResult CFieldDialog::WriteSetting(std::string key, std::string value) {
@@ -33,7 +40,9 @@ FileResult CFieldDialog::ApplySettings() {
 
 bool CFieldDialog::OnInitDialog() {
     for (const FieldRow& row : FieldTable()) {
-        if (IsMandatory(row)) SetFieldHint(row.id, FieldHint(row));
+        if (!IsMandatory(row)) continue;
+        const std::string hint = FieldHint(row), limits = FieldLimits(row);
+        SetFieldHint(row.id, hint, hint != limits ? limits : std::string());
     }
     CDialogEx::OnInitDialog();
     LoadFields(*this, FieldTable());
@@ -42,6 +51,11 @@ bool CFieldDialog::OnInitDialog() {
 }
 
 std::string CFieldDialog::FieldHint(const FieldRow& row) const {
+    const std::string expected = ExpectedWords(row.key);
+    return expected.empty() ? FieldLimits(row) : expected;
+}
+
+std::string CFieldDialog::FieldLimits(const FieldRow& row) const {
     const ControlDef* control = FindControl(Layout(), row.id);
     return FormWords(row.form, control != nullptr ? KindOf(*control) : FieldKind::Text);
 }
@@ -65,17 +79,83 @@ void CFieldDialog::ReportRead(const FileResult& failure) {
 }
 
 void CFieldDialog::Opened() {
+    opened_ = true;
     RefreshAdvice(true);
+    RefreshPlaces();
 }
 
-void CFieldDialog::Notified(Notify code, int) {
+void CFieldDialog::Notified(Notify code, int id) {
+    if (code == Notify::DtnDateTimeChange) {
+        if (const FieldRow* row = FindField(FieldTable(), id)) storedPickers_.erase(row->key);
+    }
     RefreshAdvice(code != Notify::EnChange);
+    RefreshPlaces();
+}
+
+std::vector<Completion> CFieldDialog::DivisionChoices(const FieldRow& row) {
+    std::vector<const Division*> under;
+    const char* parentKey = ParentDivisionKey(row.key);
+    const FieldRow* parent = nullptr;
+    for (const FieldRow& other : FieldTable()) {
+        if (parentKey != nullptr && std::string_view(other.key) == parentKey) parent = &other;
+    }
+    if (parent != nullptr) {
+        // The counties of a city code, the towns of a county code.
+        const std::string code = GetItemString(*this, parent->id);
+        const bool cityCode = code.ends_with("00");
+        if (cityCode == (std::string_view(row.key) == "AreaCode")) under = DivisionsUnder(code);
+    } else {
+        // No parent field: the dialog's cities themselves, or their counties.
+        const bool cityField = std::string_view(row.key) == "CityCode";
+        for (const City& city : AdviceCities()) {
+            const std::string code = std::string(city.division) + "00";
+            if (cityField) {
+                if (const Division* d = FindDivision(code)) under.push_back(d);
+            } else {
+                const auto counties = DivisionsUnder(code);
+                under.insert(under.end(), counties.begin(), counties.end());
+            }
+        }
+    }
+    std::vector<Completion> choices;
+    for (const Division* d : under) choices.push_back({d->code, d->name});
+    return choices;
+}
+
+// Beside each division code field the place it names, and the choices of
+// its parent's divisions; each told to the window only when it changes.
+void CFieldDialog::RefreshPlaces() {
+    const auto text = [this](int id) { return GetItemString(*this, id); };
+    shownPlaces_ = PlacesOfFields(FieldTable(), text);
+    for (const FieldRow& row : FieldTable()) {
+        if (!IsDivisionKey(row.key)) continue;
+        std::string note;
+        for (const FieldPlace& place : shownPlaces_) {
+            if (place.id == row.id) note = place.words;
+        }
+        if (const auto was = notes_.find(row.id); was == notes_.end() || was->second != note) {
+            SetFieldNote(row.id, note);
+            notes_[row.id] = note;
+        }
+        std::vector<Completion> choices = DivisionChoices(row);
+        if (const auto was = choices_.find(row.id);
+            was == choices_.end() || was->second != choices) {
+            SetCompletions(row.id, choices);
+            choices_[row.id] = std::move(choices);
+        }
+    }
 }
 
 void CFieldDialog::RefreshAdvice(bool markNew) {
     const auto text = [this](int id) { return GetItemString(*this, id); };
     std::vector<FieldAdvice> shown;
-    for (FieldAdvice& now : AdviseFields(FieldTable(), AdviceCities(), text, LocalToday())) {
+    const auto stored = [this](const char* key) -> std::optional<std::string> {
+        const auto found = storedPickers_.find(key);
+        if (found == storedPickers_.end()) return std::nullopt;
+        return found->second;
+    };
+    for (FieldAdvice& now :
+         AdviseFields(FieldTable(), AdviceCities(), text, LocalToday(), stored)) {
         const auto was = std::find_if(shownAdvice_.begin(), shownAdvice_.end(),
                                       [&](const FieldAdvice& a) { return a.id == now.id; });
         if (!markNew && was == shownAdvice_.end()) continue;

@@ -88,15 +88,24 @@ class CFieldDialog : public CDialogEx {
 
     std::span<const FieldRow> FieldTable() const { return tables_.fields; }
 
-    // The format hint of a field of this dialog: FormWords of its form and
-    // its control's kind (GBK).
+    // The format hint of a field of this dialog: what the platform expects
+    // of it where the advice knows (ExpectedWords), else FieldLimits (GBK).
     std::string FieldHint(const FieldRow& row) const;
+    // What the field's checks let through: FormWords of its form and its
+    // control's kind (GBK).
+    std::string FieldLimits(const FieldRow& row) const;
     std::span<const City> AdviceCities() const { return tables_.cities; }
 
     // The advice marked beside the fields now, in field order: every piece of
     // advice once the dialog has opened or a field has lost the focus; while
     // the operator types, a mark is updated or goes, but none is added.
     const std::vector<FieldAdvice>& ShownAdvice() const { return shownAdvice_; }
+    // The places named beside the division code fields now, in field order.
+    const std::vector<FieldPlace>& ShownPlaces() const { return shownPlaces_; }
+    // The completion list a division code field offers now: the divisions
+    // of what its parent field names (the counties of the city, the towns of
+    // the county), or of the dialog's cities.
+    std::vector<Completion> DivisionChoices(const FieldRow& row);
 
     // Tells the operator about a failed settings write, once per run of
     // failures: the next failure is reported only after a write succeeded.
@@ -117,6 +126,15 @@ class CFieldDialog : public CDialogEx {
     friend class ActionWrites;
 
     void RefreshAdvice(bool markNew);
+    void RefreshPlaces();
+
+    // The stored values of the fields that are no edit (date pickers), as
+    // the opening read them; one goes when the operator changes its field.
+    std::map<std::string, std::string> storedPickers_;
+    bool opened_ = false;
+    std::map<int, std::string> notes_;
+    std::map<int, std::vector<Completion>> choices_;
+    std::vector<FieldPlace> shownPlaces_;
 
     ActionWrites* writes_ = nullptr;
     RegionTables tables_;

@@ -23,8 +23,8 @@ const GbkLiteral kRequiredNote = "必填项，尚未填写"_gbk;
 
 std::string TooltipText(const FieldGuidance& guidance, const std::string& advice) {
     std::string text;
-    for (const std::string& line :
-         {guidance.hint, advice, guidance.required ? kRequiredNote.str() : std::string()}) {
+    for (const std::string& line : {guidance.hint, guidance.limits, advice,
+                                    guidance.required ? kRequiredNote.str() : std::string()}) {
         if (line.empty()) continue;
         if (!text.empty()) text += '\n';
         text += line;
@@ -101,9 +101,18 @@ void CDialogEx::SetWarningColor(int id, bool warning) {
     window().SetWarningColor(id, warning);
 }
 
-void CDialogEx::SetFieldHint(int id, const std::string& hint) {
+void CDialogEx::SetFieldHint(int id, const std::string& hint, const std::string& limits) {
     guidance_[id].hint = hint;
+    guidance_[id].limits = limits;
     ShowGuidance(id);
+}
+
+void CDialogEx::SetFieldNote(int id, const std::string& note) {
+    window().SetFieldNote(id, note);
+}
+
+void CDialogEx::SetCompletions(int id, const std::vector<Completion>& choices) {
+    window().SetCompletions(id, choices);
 }
 
 void CDialogEx::SetRequiredMark(int id, bool on) {

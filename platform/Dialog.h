@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/CalendarDate.h"
 #include "platform/Layout.h"
@@ -52,10 +53,21 @@ inline constexpr int IDCANCEL = 2;
 // refused). GBK.
 struct FieldGuidance {
     std::string hint;
+    // What the field's checks let through, where the hint says what the
+    // platform expects instead; shown in the tooltip only.
+    std::string limits;
     bool required = false;
 };
 
-// The tooltip of an edit: the hint, then the advice beside it (see
+// One choice of a completion list: the text it puts into the edit and the
+// words shown with it (a division code and its place's name). GBK.
+struct Completion {
+    std::string value;
+    std::string label;
+    friend bool operator==(const Completion&, const Completion&) = default;
+};
+
+// The tooltip of an edit: the hint, the limits, then the advice beside it (see
 // DialogWindow::SetFieldAdvice), then kRequiredNote while it is marked, each
 // on a line of its own; empty when there is none of them. The one place where
 // a field's tooltip is composed.
@@ -99,6 +111,14 @@ class DialogWindow {
     // empty text takes it away. No box, no sound; the text stays as it is and
     // no notification is raised.
     virtual void SetFieldAdvice(int id, const std::string& advice) = 0;
+    // Quiet words inside the right end of a single-line edit, greyed, such as
+    // the place a division code names; the edit's text never runs under them
+    // and they are never part of it. The empty text takes them away.
+    virtual void SetFieldNote(int /*id*/, const std::string& /*note*/) {}
+    // The choices a single-line edit offers while the operator types into
+    // it, those whose value begins with what is typed; choosing one puts its
+    // value into the edit as typing would. Empty: no list.
+    virtual void SetCompletions(int /*id*/, const std::vector<Completion>& /*choices*/) {}
 };
 
 // Creates a dialog's window from its resource, runs OnInitDialog, gives the
@@ -164,8 +184,12 @@ class CDialogEx {
     // See DialogWindow::SetFieldAdvice.
     void SetFieldAdvice(int id, const std::string& advice);
 
-    // The edit's format hint (GBK), shown while it is empty and as its tooltip.
-    void SetFieldHint(int id, const std::string& hint);
+    // The edit's format hint (GBK), shown while it is empty and as its
+    // tooltip, and the checks' limits where the hint says something else.
+    void SetFieldHint(int id, const std::string& hint, const std::string& limits = {});
+    // See DialogWindow::SetFieldNote and SetCompletions.
+    void SetFieldNote(int id, const std::string& note);
+    void SetCompletions(int id, const std::vector<Completion>& choices);
     // Marks a mandatory edit that is empty, or takes the mark away. A marked
     // edit loses its mark by itself once its text is no longer empty.
     void SetRequiredMark(int id, bool on);

@@ -40,6 +40,14 @@ class HeadlessWindow : public DialogWindow {
     void SetFieldAdvice(int id, const std::string& advice) override;
     // The advice marked beside the field (its tooltip), empty when unmarked.
     std::string AdviceMark(int id) const;
+    void SetFieldNote(int id, const std::string& note) override { control(id).note = note; }
+    void SetCompletions(int id, const std::vector<Completion>& choices) override {
+        control(id).choices = choices;
+    }
+    // The words shown inside the edit's right end, empty when none.
+    std::string FieldNote(int id) const { return control(id).note; }
+    // The completion list the edit offers.
+    const std::vector<Completion>& Completions(int id) const { return control(id).choices; }
 
     // Operator input. Each edit raises the control's edit change as a user
     // edit does, for single-line and multi-line edits alike.
@@ -72,6 +80,8 @@ class HeadlessWindow : public DialogWindow {
         CalendarDate date;
         bool warning = false;
         FieldGuidance guidance = {};
+        std::string note = {};
+        std::vector<Completion> choices = {};
     };
     Control& control(int id);
     const Control& control(int id) const;

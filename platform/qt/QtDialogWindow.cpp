@@ -414,6 +414,40 @@ void QtDialogWindow::SetFieldAdvice(int id, const std::string& advice) {
     ComposeToolTip(id);
 }
 
+void QtDialogWindow::SetFieldNote(int id, const std::string& note) {
+    auto* edit = qobject_cast<GbkLineEdit*>(Control(id));
+    if (edit == nullptr) return;
+    FieldNote*& shown = notes_[id];
+    if (shown == nullptr) shown = new FieldNote(*edit);
+    shown->SetText(note.empty() ? QString() : GbkText::FromBytes(note).Chars());
+}
+
+void QtDialogWindow::SetCompletions(int id, const std::vector<Completion>& choices) {
+    auto* edit = qobject_cast<GbkLineEdit*>(Control(id));
+    if (edit == nullptr) return;
+    CompletionList*& list = completions_[id];
+    if (list == nullptr) {
+        list = new CompletionList(*edit, *edit);
+        connect(edit, &GbkLineEdit::Edited, list, &CompletionList::Update);
+    }
+    std::vector<CompletionList::Choice> shown;
+    for (const Completion& choice : choices) {
+        shown.push_back(
+            {GbkText::FromBytes(choice.value).Chars(), GbkText::FromBytes(choice.label).Chars()});
+    }
+    list->SetChoices(std::move(shown));
+}
+
+FieldNote* QtDialogWindow::Note(int id) const {
+    const auto it = notes_.find(id);
+    return it == notes_.end() ? nullptr : it->second;
+}
+
+CompletionList* QtDialogWindow::Completions(int id) const {
+    const auto it = completions_.find(id);
+    return it == completions_.end() ? nullptr : it->second;
+}
+
 QWidget* QtDialogWindow::AdviceMark(int id) const {
     const auto it = adviceMarks_.find(id);
     return it == adviceMarks_.end() ? nullptr : it->second;

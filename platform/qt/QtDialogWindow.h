@@ -9,6 +9,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/FieldExtras.h"
 #include "platform/qt/GbkText.h"
 
 class QLabel;
@@ -52,6 +53,14 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     void SetFieldAdvice(int id, const std::string& advice) override;
     // The mark beside control `id`, nullptr when it was never marked.
     QWidget* AdviceMark(int id) const;
+    // Greyed words in the edit's right end (FieldNote).
+    void SetFieldNote(int id, const std::string& note) override;
+    // A list of the matching choices under the edit while the operator
+    // types (CompletionList).
+    void SetCompletions(int id, const std::vector<Completion>& choices) override;
+    // The note or the completion list of control `id`, nullptr when none.
+    FieldNote* Note(int id) const;
+    CompletionList* Completions(int id) const;
 
     CDialogEx& Dialog() const { return dialog_; }
     const DialogResource& Resource() const { return resource_; }
@@ -119,6 +128,8 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     std::map<int, QLabel*> adviceMarks_;
     std::map<int, std::string> advice_;      // GBK, shown in the field's tooltip
     std::map<int, FieldGuidance> guidance_;  // likewise
+    std::map<int, FieldNote*> notes_;
+    std::map<int, CompletionList*> completions_;
     bool ended_ = false;
     int result_ = IDCANCEL;
 };

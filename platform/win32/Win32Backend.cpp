@@ -275,6 +275,37 @@ void Win32Window::SetFieldAdvice(int id, const std::string& advice) {
     ComposeToolTip(id);
 }
 
+void Win32Window::SetFieldNote(int id, const std::string& note) {
+    const HWND field = Control(id);
+    if (field == nullptr || !IsEdit(Def(id)) || IsMultiLine(Def(id))) return;
+    std::unique_ptr<FieldNote>& shown = notes_[id];
+    if (shown == nullptr) shown = std::make_unique<FieldNote>(hwnd_, field);
+    shown->SetText(std::wstring(AsWide(GbkToUtf16(note))));
+}
+
+void Win32Window::SetCompletions(int id, const std::vector<Completion>& choices) {
+    const HWND field = Control(id);
+    if (field == nullptr || !IsEdit(Def(id)) || IsMultiLine(Def(id))) return;
+    std::unique_ptr<CompletionList>& list = completions_[id];
+    if (list == nullptr) list = std::make_unique<CompletionList>(hwnd_, field);
+    std::vector<CompletionList::Choice> shown;
+    for (const Completion& choice : choices) {
+        shown.push_back({std::wstring(AsWide(GbkToUtf16(choice.value))),
+                         std::wstring(AsWide(GbkToUtf16(choice.label)))});
+    }
+    list->SetChoices(std::move(shown));
+}
+
+const FieldNote* Win32Window::Note(int id) const {
+    const auto it = notes_.find(id);
+    return it == notes_.end() ? nullptr : it->second.get();
+}
+
+CompletionList* Win32Window::Completions(int id) const {
+    const auto it = completions_.find(id);
+    return it == completions_.end() ? nullptr : it->second.get();
+}
+
 HWND Win32Window::AdviceMark(int id) const {
     const auto it = adviceMarks_.find(id);
     return it == adviceMarks_.end() ? nullptr : it->second;
@@ -532,6 +563,9 @@ void Win32Window::OnCommand(int id, int code) {
     switch (code) {
         case EN_CHANGE:
             if (!HeldByMaskedEdit(id)) dialog_.Dispatch(Notify::EnChange, id);
+            if (const auto list = completions_.find(id); list != completions_.end()) {
+                list->second->Update();
+            }
             return;
         case EN_KILLFOCUS:
             if (std::exchange(focusLossToSibling_, false))
@@ -559,6 +593,9 @@ INT_PTR Win32Window::OnNotify(const NMHDR& header) {
 
 // Other labels keep the system's colours: FALSE lets the dialog choose them.
 INT_PTR Win32Window::OnColorStatic(HDC dc, HWND control) {
+    for (const auto& [id, note] : notes_) {
+        if (note->Handle() == control) return note->Colour(dc);
+    }
     if (warningLabels_.count(GetDlgCtrlID(control)) == 0) return FALSE;
     SetTextColor(dc, kWarningColor);
     SetBkColor(dc, GetSysColor(COLOR_3DFACE));

@@ -16,6 +16,7 @@
 #include "platform/Dialog.h"
 #include "platform/Replay.h"
 #include "platform/win32/DialogScroller.h"
+#include "platform/win32/FieldExtras.h"
 #include "platform/win32/GuidanceView.h"
 #include "platform/win32/MaskedEdit.h"
 #include "platform/win32/Win32.h"
@@ -68,6 +69,13 @@ class Win32Window : public DialogWindow {
     void SetFieldAdvice(int id, const std::string& advice) override;
     // The mark beside control `id`, nullptr when it was never marked.
     HWND AdviceMark(int id) const;
+    // Greyed words in the edit's right end, and the list of choices under it
+    // while the operator types (FieldExtras.h).
+    void SetFieldNote(int id, const std::string& note) override;
+    void SetCompletions(int id, const std::vector<Completion>& choices) override;
+    // The note or the completion list of control `id`, nullptr when none.
+    const FieldNote* Note(int id) const;
+    CompletionList* Completions(int id) const;
     // What the tooltip of `tool` (a control or a mark) says; empty for none.
     std::wstring ToolTipText(HWND tool) const;
 
@@ -143,6 +151,8 @@ class Win32Window : public DialogWindow {
     HWND toolTip_ = nullptr;  // one for all the dialog's tooltips, made on first use
     std::map<int, HWND> adviceMarks_;
     std::map<int, std::wstring> advice_;
+    std::map<int, std::unique_ptr<FieldNote>> notes_;
+    std::map<int, std::unique_ptr<CompletionList>> completions_;
 };
 
 class Win32Backend : public Backend, public TopWindowOperator<Win32Backend, Win32Window> {

@@ -34,11 +34,12 @@ for key in $("$cli" check --json qingyuan | grep -o '"key":"[^"]*"' | cut -d'"' 
 done
 "$cli" set AreaCode 441802 && "$cli" set ESTDATE 20190101
 "$cli" set CREDITCODE 91441802MA4UJ0XK0N && "$cli" set Phone 13800138000
-"$cli" set Lon 113.05 && "$cli" set Lat 23.68
+"$cli" set Lon 113.056 && "$cli" set Lat 23.682
 touch -d '2020-01-01 00:00:00.123456789' Quarnet.ini
 before=$(state)
 "$cli" check qingyuan > "$out"; check "filled in: ready" 0 $?
-check "and says so, without advice" "$file_line
+check "and says so, naming the place, without advice" "$file_line
+区划：AreaCode 441802 清城区
 结论：就绪（打开时不修改任何值，可以触发上传）" "$(cat "$out")"
 "$cli" check --strict qingyuan > /dev/null; check "no advice: ready under --strict too" 0 $?
 "$cli" check --all > "$out"; check "--all: ready when one region is" 0 $?
@@ -52,11 +53,12 @@ check "--json: ready last" '"ready":false}' "$(grep -o '"ready":[a-z]*}$' "$out"
 check "checks leave the file as it was" "$before" "$(state)"
 
 # Values the dialog accepts but the platform will not: advice, not a refusal.
-"$cli" set Phone 1380013800 && "$cli" set Lon 23.68 && "$cli" set Lat 113.05
+"$cli" set Phone 1380013800 && "$cli" set Lon 23.682 && "$cli" set Lat 113.056
 touch -d '2020-01-01 00:00:00.123456789' Quarnet.ini
 before=$(state)
 "$cli" check qingyuan > "$out"; check "advice: still ready" 0 $?
 check "advice after the empty fields, counted in the verdict" "$file_line
+区划：AreaCode 441802 清城区
 提醒：经度（Lon） 经度和纬度似乎填反了
 提醒：纬度（Lat） 经度和纬度似乎填反了
 提醒：手机号码（Phone） 手机号码应为以1开头的11位数字
@@ -72,7 +74,7 @@ check "--json --strict: says so" '"ready":false}' "$(grep -o '"ready":[a-z]*}$' 
   "qingyuan：就绪（打开时不修改任何值，可以触发上传；3 条提醒）" "$(sed -n 2p "$out")"
 "$cli" check --all --strict > /dev/null; check "--all --strict: no region ready" 1 $?
 check "advice leaves the file as it was" "$before" "$(state)"
-"$cli" set Phone 13800138000 && "$cli" set Lat 23.68
+"$cli" set Phone 13800138000 && "$cli" set Lat 23.682
 
 "$cli" set Lon -113.05
 touch -d '2020-01-01 00:00:00.123456789' Quarnet.ini
@@ -82,6 +84,7 @@ check "its message, its change, its empty field" "$file_line
 消息：不能包含数字与小数点之外的字符
 修改：经度（Lon） '-113.05' → ''
 空字段：经度（Lon）
+区划：AreaCode 441802 清城区
 结论：未就绪（1 个值会被修改，1 个必填字段为空）" "$(cat "$out")"
 check "and the file stays as it was" "$before" "$(state)"
 

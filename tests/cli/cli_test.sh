@@ -48,11 +48,11 @@ grep -q 'quarnet-cli replay FILE' out; check "--help lists the commands" 0 $?
 
 mkdir dictionary && cd dictionary
 "$cli" fields qingyuan > out; check "fields exits 0" 0 $?
-check "fields names its columns first" "$(printf '控件ID\t标签\t键\t必填\t类型\t格式\t长度上限（字节）')" "$(head -n 1 out)"
-check "and lists the area code as the dialog loads it first" "$(printf '1001\t行政区划编码\tAreaCode\t必填\t只能输入数字\t6位数字\t6')" "$(sed -n 2p out)"
+check "fields names its columns first" "$(printf '控件ID\t标签\t键\t必填\t类型\t格式\t长度上限（字节）\t平台要求')" "$(head -n 1 out)"
+check "and lists the area code as the dialog loads it first" "$(printf '1001\t行政区划编码\tAreaCode\t必填\t只能输入数字\t6位数字\t6\t')" "$(sed -n 2p out)"
 check "one line per field" 18 "$(wc -l < out)"
 "$cli" fields --json jinhua > out; check "fields --json exits 0" 0 $?
-grep -q '^{"region":"jinhua","fields":\[{"id":1002,"label":"加油站名称","key":"StationName","mandatory":true,"kind":"text","form":"最多499个汉字或999个字母数字","maxBytes":999},' out
+grep -q '^{"region":"jinhua","fields":\[{"id":1002,"label":"加油站名称","key":"StationName","mandatory":true,"kind":"text","form":"最多499个汉字或999个字母数字","maxBytes":999,"expects":""},' out
 check "fields --json gives one object with the fields" 0 $?
 check "fields reads and writes no settings file" out "$(ls)"
 "$cli" fields > /dev/null 2>&1; check "fields without a region is a usage error" 2 $?

@@ -19,10 +19,11 @@ std::string U(const std::string& gbk) {
 }
 
 OpeningAudit Printed() {
-    OpeningAudit audit{"jinhua", {"a \"quoted\" C:\\VR"}, {}, {}, {}};
+    OpeningAudit audit{"jinhua", {"a \"quoted\" C:\\VR"}, {}, {}, {}, {}};
     audit.changes.push_back({{"token", "token"}, "secret-before", "secret-after", true});
     audit.changes.push_back({{U("纬度"_gbk), "Lat"}, "2\x01", "", false});
     audit.emptyFields.push_back({"legal", "legal"});
+    audit.places.push_back({"AreaCode", "330702", U("婺城区"_gbk), U("婺城区"_gbk)});
     audit.advice.push_back({{U("手机号码"_gbk), "Phone"}, "mobileNumber", "\"11\""});
     return audit;
 }
@@ -34,6 +35,7 @@ TEST(AuditReport, TextNeverShowsAMaskedValueAndEscapesControls) {
                             "修改：token（token）（值不显示）\n"_gbk
                             "修改：纬度（Lat） '2\\x01' → ''\n"_gbk
                             "空字段：legal（legal）\n"_gbk
+                            "区划：AreaCode 330702 婺城区\n"_gbk
                             "提醒：手机号码（Phone） \"11\"\n"_gbk
                             "结论：未就绪（2 个值会被修改，1 个必填字段为空；1 条提醒）\n"_gbk));
 }
@@ -41,7 +43,7 @@ TEST(AuditReport, TextNeverShowsAMaskedValueAndEscapesControls) {
 // A box's text keeps its line in the text, as in a replay's transcript, and
 // is whole in the JSON.
 TEST(AuditReport, AMessageWithALineBreakStaysOnItsLine) {
-    const OpeningAudit audit{"qingyuan", {"first\r\nsecond"}, {}, {}, {}};
+    const OpeningAudit audit{"qingyuan", {"first\r\nsecond"}, {}, {}, {}, {}};
     std::ostringstream text, json;
     PrintAudit(text, audit, false);
     PrintAuditJson(json, audit, "", false);
@@ -52,7 +54,7 @@ TEST(AuditReport, AMessageWithALineBreakStaysOnItsLine) {
 
 // Advice is counted beside the verdict, and under --strict it is a reason.
 TEST(AuditReport, VerdictCountsAdviceAndStrictCountsItAgainst) {
-    OpeningAudit audit{"qingyuan", {}, {}, {}, {}};
+    OpeningAudit audit{"qingyuan", {}, {}, {}, {}, {}};
     audit.advice.push_back({{"", "Phone"}, "mobileNumber", "x"});
     audit.advice.push_back({{"", "Lon"}, "coordinateRange", "y"});
     const auto verdict = [&](bool strict) {
@@ -78,6 +80,9 @@ TEST(AuditReport, JsonIsOneEscapedObjectWithoutMaskedValues) {
                   U("纬度"_gbk) +
                   "\",\"masked\":false,\"before\":\"2\\u0001\",\"after\":\"\"}],"
                   "\"emptyFields\":[{\"key\":\"legal\",\"label\":\"legal\"}],"
+                  "\"places\":[{\"key\":\"AreaCode\",\"code\":\"330702\",\"name\":\"" +
+                  U("婺城区"_gbk) +
+                  "\"}],"
                   "\"advice\":[{\"key\":\"Phone\",\"label\":\"" +
                   U("手机号码"_gbk) +
                   "\",\"rule\":\"mobileNumber\",\"text\":\"\\\"11\\\"\"}],\"ready\":false}\n");
@@ -86,7 +91,7 @@ TEST(AuditReport, JsonIsOneEscapedObjectWithoutMaskedValues) {
 // Every control character as \u00XX, as the check has always printed them,
 // also those JSON could write as \t or \n; a backslash before a t stays one.
 TEST(AuditReport, JsonEscapesEveryControlCharacterTheSameWay) {
-    OpeningAudit audit{"qingyuan", {}, {}, {}, {}};
+    OpeningAudit audit{"qingyuan", {}, {}, {}, {}, {}};
     audit.changes.push_back({{"", "Address"}, "a\tb\b\f\n\r", "C:\\temp", false});
     std::ostringstream json;
     PrintAuditJson(json, audit, "", false);

@@ -144,11 +144,13 @@ TEST(FieldDictionaryTest, JsonCarriesTheSameEntries) {
         EXPECT_EQ(entry["kind"], KindName(fields[i].kind));
         EXPECT_EQ(entry["form"], fields[i].form);
         EXPECT_EQ(entry["maxBytes"], fields[i].maxBytes);
+        EXPECT_EQ(entry["expects"], fields[i].expects);
     }
 }
 
-// The hint is shown, never stored: the tooltip and the greyed text of every
-// edit say the dictionary's form, while the control's text stays empty.
+// The hint is shown, never stored: the greyed text of every edit says what
+// the platform expects where the dictionary knows it, else the form; the
+// tooltip says both, while the control's text stays empty.
 TEST(FormatHintTest, EveryEditShowsItsDictionaryFormAsHintAndTooltipButNotAsText) {
     for (const AppRegion& region : Regions()) {
         SCOPED_TRACE(std::string(region.name));
@@ -157,9 +159,11 @@ TEST(FormatHintTest, EveryEditShowsItsDictionaryFormAsHintAndTooltipButNotAsText
             for (const DictionaryField& field : fields) {
                 if (field.kind == FieldKind::DatePicker) continue;
                 const std::string form = Utf8ToGbk(field.form).value();
-                EXPECT_EQ(w.Tooltip(field.id), form) << field.id;
+                const std::string expects = Utf8ToGbk(field.expects).value();
+                EXPECT_EQ(w.Tooltip(field.id), expects.empty() ? form : expects + "\n" + form)
+                    << field.id;
                 EXPECT_EQ(w.GetWindowText(field.id), "") << field.id;
-                EXPECT_EQ(w.ShownHint(field.id), form) << field.id;
+                EXPECT_EQ(w.ShownHint(field.id), expects.empty() ? form : expects) << field.id;
             }
         });
     }

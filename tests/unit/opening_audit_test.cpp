@@ -56,8 +56,8 @@ ESTDATE=20190101
 UNAME=李明
 UCONTACT=07633123456
 Address=清远市清城区北江路1号
-Lon=113.05
-Lat=23.68
+Lon=113.056
+Lat=23.682
 Contact=王芳
 Phone=13800138000
 GASCAPACITY=90
@@ -69,8 +69,8 @@ AreaCode=440604
 TownCode=440604100
 StationName=佛山市禅城区季华加油站
 Company=广东石油
-Lon=113.12
-Lat=23.02
+Lon=113.122
+Lat=23.021
 Address=佛山市禅城区季华路2号
 Contact=陈静
 Phone=13800138000
@@ -123,8 +123,8 @@ cz=03138012347
 zzjgdm=MA0C1234-0
 cygsl=4
 ygcsl=0
-jd=114.88
-wd=40.82)"_gbk},
+jd=114.886
+wd=40.768)"_gbk},
         {"jinhua", R"(StationName=金华市婺城区人民路加油站
 legal=周杰
 orgCode=73456789-0
@@ -132,8 +132,8 @@ AreaCode=330702
 Address=金华市婺城区人民西路4号
 Contact=吴丽
 Phone=13800138000
-Lon=119.65
-Lat=29.08
+Lon=119.647
+Lat=29.079
 username=station0579
 appid=wx0579
 token=5f2b8c1e9d)"_gbk},
@@ -461,8 +461,8 @@ TEST(OpeningAudit, ListsTheAdviceBesideTheFields) {
     TempFolder folder;
     Values values = Complete("jinhua");
     const std::map<std::string, std::string> edits = {{"Phone", "13800138000"},
-                                                      {"Lon", "119.65"},
-                                                      {"Lat", "29.08"},
+                                                      {"Lon", "119.647"},
+                                                      {"Lat", "29.079"},
                                                       {"AreaCode", "330702"},
                                                       {"orgCode", "12345678-9"}};
     for (auto& [key, value] : values) {
@@ -481,6 +481,10 @@ TEST(OpeningAudit, ListsTheAdviceBesideTheFields) {
                                         "registerDate " + U("注册时间"_gbk) + " futureDate"}));
     EXPECT_TRUE(audit.Ready());
     EXPECT_FALSE(audit.StrictlyReady());
+    ASSERT_EQ(audit.places.size(), 1u);
+    EXPECT_EQ(audit.places[0].key, "AreaCode");
+    EXPECT_EQ(audit.places[0].code, "330702");
+    EXPECT_EQ(audit.places[0].name, U("婺城区"_gbk));
 }
 
 }  // namespace

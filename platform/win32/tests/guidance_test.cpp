@@ -67,7 +67,12 @@ TEST(Win32GuidanceTest, EveryEditShowsItsFormAsCueBannerAndTooltipButNotAsText) 
                 ASSERT_NE(w.GuidanceOf(row.id), nullptr) << row.id;
                 EXPECT_FALSE(hint.empty()) << row.id;
                 EXPECT_EQ(w.GuidanceOf(row.id)->hint, hint) << row.id;
-                EXPECT_EQ(GbkDroppingOthers(w.ToolTipText(edit)), hint) << row.id;
+                // The checks' limits on a line of their own where the hint says
+                // what the platform expects.
+                const std::string limits = dialog.FieldLimits(row);
+                EXPECT_EQ(GbkDroppingOthers(w.ToolTipText(edit)),
+                          limits == hint ? hint : hint + "\r\n" + limits)
+                    << row.id;
                 EXPECT_EQ(w.GetWindowText(row.id), "") << row.id;  // a fresh folder: no file
                 if (!IsMultiLine(*FindControl(dialog.Layout(), row.id))) {
                     EXPECT_EQ(CueBanner(edit), hint) << region.name << " " << row.id;
