@@ -103,6 +103,8 @@ Var Windows64
 !define MUI_UNICON "../../res/win32/Quarnet.ico"
 !define MUI_ABORTWARNING
 !define MUI_DIRECTORYPAGE_VARIABLE $DataDir
+!define MUI_PAGE_HEADER_TEXT "选择站点资料文件夹"
+!define MUI_PAGE_HEADER_SUBTEXT "监控系统读取的 Quarnet.ini 所在的文件夹。"
 !define MUI_DIRECTORYPAGE_TEXT_TOP "请选择站点资料（Quarnet.ini）所在的文件夹。监控系统读取 ${MONITORED_FOLDER}\Quarnet.ini，所以默认是 ${MONITORED_FOLDER}；从开始菜单或桌面快捷方式启动时编辑的就是该文件夹中的 Quarnet.ini。程序安装在 $INSTDIR。已有的 Quarnet.ini（站点资料）不会被改动。"
 !define MUI_DIRECTORYPAGE_TEXT_DESTINATION "站点资料文件夹"
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE CheckFolder
