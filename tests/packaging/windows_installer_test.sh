@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The Windows setup program under Wine, in a Wine prefix of its own, as an IT
 # script and an operator meet it:
+#   0. a fresh install on a PC without C:\VR: the programs under Program
+#      Files, C:\VR made (and nothing in it), the shortcuts; removed again;
 #   1. a station whose C:\VR holds Quarnet.ini and a file of the monitoring
 #      system gets the first release (built from its commit), which put the
 #      programs into C:\VR;
@@ -156,6 +158,30 @@ echo "== a new Wine prefix"
 programs_dir=$(program_folder "$arch")
 programs_unix=$(unix "$programs_dir")
 
+shortcuts_start_in() {  # shortcuts_start_in FOLDER: both start Quarnet.exe from its folder there
+  local lnk ok=0
+  for lnk in "$start_menu" "$desktop"; do
+    [ -f "$lnk" ] || { echo "no shortcut $lnk"; ok=1; continue; }
+    eval "$(perl "$here/lnk_fields.pl" "$lnk")"  # sets lnk_target, lnk_workdir
+    [ "$lnk_target" = "$programs_dir\\Quarnet.exe" ] || { echo "$lnk starts $lnk_target"; ok=1; }
+    [ "$lnk_workdir" = "$1" ] || { echo "$lnk starts in $lnk_workdir"; ok=1; }
+  done
+  return $ok
+}
+
+echo "== 0. a fresh install"
+run "$setup" /S
+check "the programs under Program Files" same_file "$programs_unix/Quarnet.exe" "$programs/Quarnet.exe"
+check "C:\\VR made, with nothing in it" [ -d "$drive_c/VR" -a -z "$(ls -A "$drive_c/VR")" ]
+check "the shortcuts start the program in C:\\VR" shortcuts_start_in 'C:\VR'
+load_entries
+check "its entry" has_entry $own
+run "$programs_dir\\uninstall.exe" /S
+check "removed: the programs' folder" absent "$programs_unix"
+load_entries
+check "removed: the entry" not has_entry $own
+check "C:\\VR stays" [ -d "$drive_c/VR" ]
+
 # The station's data, and a file of the monitoring system beside it.
 mkdir -p "$drive_c/VR"
 printf '[Config]\r\nStationName=%s\r\n' "$(printf '清远加油站' | iconv -f UTF-8 -t GBK)" \
@@ -204,16 +230,6 @@ check "the rights set on the program folder and on C:\\VR" [ "$(cat "$work/icacl
 \"C:\\windows\\system32\\icacls.exe\" \"C:\\VR\" \"/grant\" \"*S-1-5-32-545:(OI)(CI)M\"" ]
 
 echo "== 3. the shortcuts, read from the .lnk files"
-shortcuts_start_in() {  # shortcuts_start_in FOLDER: both start Quarnet.exe from its folder there
-  local lnk ok=0
-  for lnk in "$start_menu" "$desktop"; do
-    [ -f "$lnk" ] || { echo "no shortcut $lnk"; ok=1; continue; }
-    eval "$(perl "$here/lnk_fields.pl" "$lnk")"  # sets lnk_target, lnk_workdir
-    [ "$lnk_target" = "$programs_dir\\Quarnet.exe" ] || { echo "$lnk starts $lnk_target"; ok=1; }
-    [ "$lnk_workdir" = "$1" ] || { echo "$lnk starts in $lnk_workdir"; ok=1; }
-  done
-  return $ok
-}
 check "the Start-menu entry and the desktop shortcut start the program in C:\\VR" shortcuts_start_in 'C:\VR'
 # Started as the desktop shortcut starts it: its target, in its working folder.
 eval "$(perl "$here/lnk_fields.pl" "$desktop")"
