@@ -76,6 +76,7 @@ Target ${STUB}
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
+!include "WordFunc.nsh"
 !include "x64.nsh"
 
 Name "${PRODUCT}"
@@ -195,7 +196,10 @@ Function .onInit
   ${If} $DataDir == ""
     StrCpy $DataDir "${MONITORED_FOLDER}"
   ${EndIf}
+  ; No path holds a quote: without them, /DATA="D:\a b" and "/DATA=D:\a b"
+  ; (as a script's quoting of one argument gives it) read alike.
   ${GetParameters} $R0
+  ${WordReplace} $R0 '"' "" "+" $R0
   ClearErrors
   ${GetOptions} $R0 "/DATA=" $R1
   ${IfNot} ${Errors}

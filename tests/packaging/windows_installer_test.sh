@@ -19,9 +19,9 @@
 #      and one program folder at each step, the last installed's;
 #   6. a silent uninstall removes the programs, their folder, the shortcuts and
 #      the entry and leaves C:\VR as it was;
-#   7. another data folder, chosen on the command line (/DATA=), is made and
-#      is the shortcuts' working folder; the program folder is refused as
-#      the data folder.
+#   7. another data folder, chosen on the command line (/DATA=, also quoted
+#      in a batch file), is made and is the shortcuts' working folder; the
+#      program folder is refused as the data folder.
 # Needs an X display (DISPLAY) for the dialogs of Quarnet.exe.
 #   windows_installer_test.sh SETUP_EXE NSI_SCRIPT PROGRAMS_DIR VERSION WORK_DIR
 #                             SOURCE_DIR CACHE_DIR [x64|x86]
@@ -295,6 +295,11 @@ check "and every user may change the files in it" \
   grep -qE '^"C:\\windows\\system32\\icacls\.exe" "C:\\Stations\\[^"]{2}" "/grant" "\*S-1-5-32-545:\(OI\)\(CI\)M"$' "$work/icacls.txt"
 run "$programs_dir\\uninstall.exe" /S
 check "the data folder stays after removal" [ -d "$other" ]
+# A folder with a blank, quoted as a batch file quotes it.
+printf '"%s" /S /DATA="C:\\Station data"\r\n' "$(windows "$setup")" >"$work/install.bat"
+run cmd /c "$(windows "$work/install.bat")" >/dev/null
+check "/DATA=\"...\" from a batch file" shortcuts_start_in 'C:\Station data'
+run "$programs_dir\\uninstall.exe" /S
 status=0
 run "$setup" /S '/DATA=C:\Tools\Quarnet' '/D=C:\Tools\Quarnet' || status=$?
 check "the program folder as data folder is refused (status $status)" [ "$status" -ne 0 ]
