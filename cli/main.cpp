@@ -198,9 +198,10 @@ int Get(const Invocation& call) {
     if (call.file == kSettingsFile) {
         read = ReadConfigFile(args[0], value);
     } else {
-        ConfigBatch file(ConfigBatch::Mode::DryRun, call.file);
-        value = file.Read(args[0]);
-        read = file.ReadFailure();
+        // A dry run reads the file named as a batch of the dialogs reads it.
+        ConfigBatch reading(ConfigBatch::Mode::DryRun, call.file);
+        value = reading.Read(args[0]);
+        read = reading.ReadFailure();
     }
     if (!read) {
         std::cerr << "quarnet-cli: " << NamingFile(DescribeReadFailureInEnglish(read), call.file)
