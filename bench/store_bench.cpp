@@ -346,6 +346,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 1.5);
         Counter("keystroke, folder of 100 000 files / empty folder", "CrowdedFolderBench/real_time",
                 1.2);
+        Counter("audit, 1 000 files in one call / 1 000 calls",
+                "BatchAuditBench/iterations:5/real_time", 0.2);
         Ratio("WriteConfig per byte, 1 000 000 / 10 000 bytes",
               "WriteConfigBench/1000000/real_time", 1e6, "WriteConfigBench/10000/real_time", 1e4,
               1.0);

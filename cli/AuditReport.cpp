@@ -182,4 +182,18 @@ void PrintAuditsJson(std::ostream& out, std::span<const OpeningAudit> audits,
     out << Dumped({{"file", file}, {"ready", ready}, {"regions", std::move(regions)}}) << '\n';
 }
 
+void PrintUnreadable(std::ostream& out, const std::string& file, const std::string& reason) {
+    PrintSettingsFile(out, file);
+    out << Words(u8"结论：无法读取（") << reason << Words(u8"）") << '\n';
+}
+
+void PrintUnreadableJson(std::ostream& out, const std::string& file, const std::string* region,
+                         const std::string& reason) {
+    Json json = {{"file", file}};
+    if (region != nullptr) json["region"] = *region;
+    json["error"] = reason;
+    json["ready"] = false;
+    out << Dumped(json) << '\n';
+}
+
 }  // namespace quarnet

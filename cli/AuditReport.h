@@ -37,4 +37,13 @@ void PrintAuditJson(std::ostream& out, const OpeningAudit& audit, const std::str
 void PrintAuditsJson(std::ostream& out, std::span<const OpeningAudit> audits,
                      const std::string& file, bool strict);
 
+// A file of several checked at once that could not be read: its line
+// (PrintSettingsFile) and a verdict that says why (`reason`, UTF-8).
+void PrintUnreadable(std::ostream& out, const std::string& file, const std::string& reason);
+
+// The same as one JSON object: {"file", "region" (left out when every region
+// was asked for), "error": reason, "ready": false}.
+void PrintUnreadableJson(std::ostream& out, const std::string& file, const std::string* region,
+                         const std::string& reason);
+
 }  // namespace quarnet

@@ -64,10 +64,10 @@ AuditChange Described(const ConfigChange& change, const std::map<std::string, Fi
 
 }  // namespace
 
-OpeningAudit AuditOpening(const AppRegion& region) {
+OpeningAudit AuditOpening(const AppRegion& region, const std::string& path) {
     OpeningAudit audit{std::string(region.name), {}, {}, {}, {}, {}};
     std::map<std::string, FieldFacts> byKey;
-    ActionWrites dryRun(ConfigBatch::Mode::DryRun);
+    ActionWrites dryRun(ConfigBatch::Mode::DryRun, path);
     // The boxes are taken from the back end; the transcript goes nowhere.
     std::ostream nowhere(nullptr);
     Transcript transcript(nowhere);
@@ -95,9 +95,9 @@ OpeningAudit AuditOpening(const AppRegion& region) {
     return audit;
 }
 
-std::optional<FileResult> SettingsReadFailure() {
+std::optional<FileResult> SettingsReadFailure(const std::string& path) {
     std::string bytes;
-    if (const FileResult read = ReadProfileFile(kSettingsFile, bytes); !read) return read;
+    if (const FileResult read = ReadProfileFile(path, bytes); !read) return read;
     return std::nullopt;
 }
 

@@ -1,4 +1,4 @@
-// What opening a region's dialog would do to ./Quarnet.ini, learnt by running
+// What opening a region's dialog would do to a settings file, learnt by running
 // that opening (the dialog's own code, on the headless back end) with every
 // write collected in a dry-run batch: the installer's check of a prepared
 // settings file. Nothing is written, replaced or created.
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Replay.h"
+#include "settings/Config.h"
 #include "settings/Profile.h"
 
 namespace quarnet {
@@ -64,13 +65,14 @@ struct OpeningAudit {
     bool StrictlyReady() const { return Ready() && advice.empty(); }
 };
 
-// Runs the opening of `region`'s dialog against ./Quarnet.ini in the current
-// folder, dry. A missing file is audited as the dialog opens one: empty.
-OpeningAudit AuditOpening(const AppRegion& region);
+// Runs the opening of `region`'s dialog against the settings file at `path`
+// (./Quarnet.ini in the current folder unless told), dry. A missing file is
+// audited as the dialog opens one: empty.
+OpeningAudit AuditOpening(const AppRegion& region, const std::string& path = kSettingsFile);
 
-// Why ./Quarnet.ini cannot be read (as ReadProfileFile tells it), or nullopt
-// when it can be, or is missing. An unreadable file would read as empty
-// values, and the audit would blame fields that are not empty.
-std::optional<FileResult> SettingsReadFailure();
+// Why the file at `path` cannot be read (as ReadProfileFile tells it), or
+// nullopt when it can be, or is missing. An unreadable file would read as
+// empty values, and the audit would blame fields that are not empty.
+std::optional<FileResult> SettingsReadFailure(const std::string& path = kSettingsFile);
 
 }  // namespace quarnet

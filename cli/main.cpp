@@ -1,12 +1,15 @@
 // quarnet-cli: the station data without a window. Replays operator actions
-// headlessly, reads or writes single keys of ./Quarnet.ini, and checks whether
-// the file is fit for a region's upload.
+// headlessly, reads or writes single keys of ./Quarnet.ini (or of a file named
+// by --file), and checks whether a file, or many at once, is fit for a
+// region's upload.
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "QuarnetVersion.h"
@@ -28,20 +31,30 @@ namespace {
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
+constexpr std::size_t kAnyNumber = static_cast<std::size_t>(-1);
+
+// A command's arguments, and the settings file it works on: ./Quarnet.ini
+// unless a command that takes "--file PATH" was given one.
+struct Invocation {
+    std::vector<std::string> args;
+    std::string file = kSettingsFile;
+};
+
 struct Command {
     const char* name;
     const char* arguments;
     const char* help;
     std::size_t minArgs;
     std::size_t maxArgs;
-    int (*run)(const std::vector<std::string>& args);
+    int (*run)(const Invocation& call);
+    bool takesFile = false;  // a leading "--file PATH", not counted in the arguments
 };
 
-int Replay(const std::vector<std::string>& args);
-int Get(const std::vector<std::string>& args);
-int Set(const std::vector<std::string>& args);
-int Check(const std::vector<std::string>& args);
-int Fields(const std::vector<std::string>& args);
+int Replay(const Invocation& call);
+int Get(const Invocation& call);
+int Set(const Invocation& call);
+int Check(const Invocation& call);
+int Fields(const Invocation& call);
 
 constexpr Command kCommands[] = {
     {"replay", "FILE",
@@ -51,13 +64,16 @@ constexpr Command kCommands[] = {
      "reason go to standard error and the exit status is 2. When a read or write of\n"
      "./Quarnet.ini failed during the replay, it plays on to the end and exits with 1.",
      1, 1, Replay},
-    {"get", "KEY", "Prints the value stored under KEY in section Config of ./Quarnet.ini.", 1, 1,
-     Get},
-    {"set", "KEY VALUE",
-     "Stores VALUE under KEY in section Config of ./Quarnet.ini, as the dialogs do.\n"
-     "Fails when VALUE has a character that GBK cannot hold or the file cannot be written.",
-     2, 2, Set},
-    {"check", "[--json] [--strict] REGION|--all",
+    {"get", "[--file PATH] KEY",
+     "Prints the value stored under KEY in section Config of ./Quarnet.ini, or of the\n"
+     "settings file PATH (any name, any folder). A missing file or key prints an empty line.",
+     1, 1, Get, true},
+    {"set", "[--file PATH] KEY VALUE",
+     "Stores VALUE under KEY in section Config of ./Quarnet.ini, or of the settings file\n"
+     "PATH, as the dialogs do (a missing file is created). Fails when VALUE has a\n"
+     "character that GBK cannot hold or the file cannot be written.",
+     2, 2, Set, true},
+    {"check", "[--json] [--strict] REGION|--all [FILE...]",
      "Opens the dialog of REGION ({regions}) against\n"
      "./Quarnet.ini as the program does, without writing anything: the file is not\n"
      "changed and not created. Prints, in the operator's language and in this order,\n"
@@ -81,8 +97,15 @@ constexpr Command kCommands[] = {
      "  with --all {\"file\", \"ready\", \"regions\": [one such object each, without\n"
      "   \"file\"]}.\n"
      "Exit status: 0 ready (with --all: some region ready), 1 not ready or the file\n"
-     "cannot be read (the reason on standard error), 2 usage error.",
-     1, 3, Check},
+     "cannot be read (the reason on standard error), 2 usage error.\n"
+     "FILE...: checks each settings file named (any name, any folder) instead of\n"
+     "./Quarnet.ini, in one go, each report in turn as above (with --json one object\n"
+     "per line, JSON Lines). A file that is missing or cannot be read gets the line\n"
+     "naming it and a verdict that says why (with --json {\"file\", \"region\",\n"
+     "\"error\", \"ready\": false}, \"region\" left out with --all), and the others\n"
+     "are checked all the same. Exit status 0 only when every file is ready. A FILE\n"
+     "that begins with - follows --.",
+     1, kAnyNumber, Check},
     {"fields", "[--json] REGION",
      "The data dictionary of REGION's dialog ({regions}):\n"
      "its fields in the order the dialog loads them, after a line of column names, one\n"
@@ -129,16 +152,16 @@ void PrintUsage(std::ostream& out) {
 }
 
 void PrintHelp() {
-    std::cout << "quarnet-cli: station data in ./Quarnet.ini of the current folder, without a "
-                 "window.\n\n";
+    std::cout << "quarnet-cli: station data in ./Quarnet.ini of the current folder (or in the "
+                 "files\nnamed on the command line), without a window.\n\n";
     PrintUsage(std::cout);
     std::cout << '\n';
     for (const Command& c : kCommands)
         std::cout << c.name << ' ' << c.arguments << '\n' << Help(c) << "\n\n";
 }
 
-int Replay(const std::vector<std::string>& args) {
-    const std::string& file = args[0];
+int Replay(const Invocation& call) {
+    const std::string& file = call.args[0];
     CQuarnetApp app;
     try {
         ReplayScript script = ReplayScript::Load(file, Regions());
@@ -159,20 +182,43 @@ bool CheckKey(const std::string& key) {
     return false;
 }
 
+// The store's words name ./Quarnet.ini; a file named on the command line is
+// told by the name it was given.
+std::string NamingFile(std::string text, const std::string& file) {
+    const std::string_view settingsFile = kSettingsFile;
+    if (file == settingsFile) return text;
+    if (const std::size_t at = text.find(settingsFile); at != std::string::npos) {
+        text.replace(at, settingsFile.size(), file);
+    }
+    return text;
+}
+
 // Only a missing file, section or key reads as empty: a value that could not
 // be read is no value.
-int Get(const std::vector<std::string>& args) {
+int Get(const Invocation& call) {
+    const std::vector<std::string>& args = call.args;
     if (!CheckKey(args[0])) return kFailure;
     std::string value;
-    if (const FileResult read = ReadConfigFile(args[0], value); !read) {
-        std::cerr << "quarnet-cli: " << DescribeReadFailureInEnglish(read) << '\n';
+    FileResult read;
+    if (call.file == kSettingsFile) {
+        read = ReadConfigFile(args[0], value);
+    } else {
+        // A dry run reads the file named as a batch of the dialogs reads it.
+        ConfigBatch reading(ConfigBatch::Mode::DryRun, call.file);
+        value = reading.Read(args[0]);
+        read = reading.ReadFailure();
+    }
+    if (!read) {
+        std::cerr << "quarnet-cli: " << NamingFile(DescribeReadFailureInEnglish(read), call.file)
+                  << '\n';
         return kFailure;
     }
     std::cout << GbkToUtf8(value) << '\n';
     return 0;
 }
 
-int Set(const std::vector<std::string>& args) {
+int Set(const Invocation& call) {
+    const std::vector<std::string>& args = call.args;
     if (!CheckKey(args[0])) return kFailure;
     if (!IsValidUtf8(args[1])) {
         std::cerr << "quarnet-cli: the value is not valid UTF-8; nothing was written\n";
@@ -184,9 +230,13 @@ int Set(const std::vector<std::string>& args) {
                      "written\n";
         return kFailure;
     }
-    const FileResult result = WriteConfig(args[0], *value);
+    // One key written as WriteConfig writes it, to the file named.
+    ConfigBatch single(ConfigBatch::Mode::Apply, call.file);
+    FileResult result = single.Write(args[0], *value);
+    if (result) result = single.Apply();
     if (!result) {
-        std::cerr << "quarnet-cli: " << DescribeWriteFailureInEnglish(result) << '\n';
+        std::cerr << "quarnet-cli: " << NamingFile(DescribeWriteFailureInEnglish(result), call.file)
+                  << '\n';
         return kFailure;
     }
     return 0;
@@ -197,30 +247,46 @@ struct CheckRequest {
     bool strict = false;
     bool all = false;
     const AppRegion* region = nullptr;
+    std::vector<std::string> files;  // none: ./Quarnet.ini
 };
 
+// The options may come anywhere before the files; the first other argument
+// is the region (or --all), every later one a file, and after "--" even one
+// that looks like an option.
 std::optional<CheckRequest> ParseCheck(const std::vector<std::string>& args) {
     CheckRequest request;
-    std::size_t targets = 0;
+    bool targetSeen = false;
+    bool optionsEnded = false;
     for (const std::string& arg : args) {
-        if (arg == "--json" && !request.json) {
+        if (!optionsEnded && arg == "--json" && !request.json) {
             request.json = true;
             continue;
         }
-        if (arg == "--strict" && !request.strict) {
+        if (!optionsEnded && arg == "--strict" && !request.strict) {
             request.strict = true;
             continue;
         }
-        ++targets;
+        if (targetSeen) {
+            if (!optionsEnded && arg == "--") {
+                optionsEnded = true;
+            } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+                std::cerr << "quarnet-cli: unknown option " << QuotedInput(arg) << '\n';
+                return std::nullopt;
+            } else {
+                request.files.push_back(arg);
+            }
+            continue;
+        }
+        targetSeen = true;
         request.all = arg == "--all";
-        if (const AppRegion* named = FindRegion(arg)) request.region = named;
+        request.region = FindRegion(arg);
         if (!request.all && request.region == nullptr) {
             std::cerr << "quarnet-cli: unknown region " << QuotedInput(arg) << " (" << RegionNames()
                       << ")\n";
             return std::nullopt;
         }
     }
-    if (targets != 1) return std::nullopt;
+    if (!targetSeen) return std::nullopt;
     return request;
 }
 
@@ -231,46 +297,100 @@ std::string SettingsFilePath() {
     return path.empty() ? kSettingsFile : path;
 }
 
-int Check(const std::vector<std::string>& args) {
-    const std::optional<CheckRequest> request = ParseCheck(args);
-    if (!request) {
-        std::cerr << "Usage: quarnet-cli check [--json] [--strict] REGION|--all\n";
-        return kUsage;
-    }
-    if (const auto failure = SettingsReadFailure()) {
-        std::cerr << "quarnet-cli: " << DescribeReadFailureInEnglish(*failure) << '\n';
-        return kFailure;
-    }
-    const std::string file = SettingsFilePath();
-    const bool strict = request->strict;
+// The report on the readable settings file at `path`, named `shown`:
+// whether the station is ready (with --all: some region is).
+bool CheckFile(const CheckRequest& request, const std::string& path, const std::string& shown) {
+    const bool strict = request.strict;
     const auto ready = [strict](const OpeningAudit& a) {
         return strict ? a.StrictlyReady() : a.Ready();
     };
-    if (!request->all) {
-        const OpeningAudit audit = AuditOpening(*request->region);
-        if (request->json) {
-            PrintAuditJson(std::cout, audit, file, strict);
+    if (!request.all) {
+        const OpeningAudit audit = AuditOpening(*request.region, path);
+        if (request.json) {
+            PrintAuditJson(std::cout, audit, shown, strict);
         } else {
-            PrintSettingsFile(std::cout, file);
+            PrintSettingsFile(std::cout, shown);
             PrintAudit(std::cout, audit, strict);
         }
-        return ready(audit) ? 0 : kFailure;
+        return ready(audit);
     }
     std::vector<OpeningAudit> audits;
-    for (const AppRegion& region : Regions()) audits.push_back(AuditOpening(region));
-    if (request->json) {
-        PrintAuditsJson(std::cout, audits, file, strict);
+    for (const AppRegion& region : Regions()) audits.push_back(AuditOpening(region, path));
+    if (request.json) {
+        PrintAuditsJson(std::cout, audits, shown, strict);
     } else {
-        PrintSettingsFile(std::cout, file);
+        PrintSettingsFile(std::cout, shown);
         for (const OpeningAudit& audit : audits) PrintAuditSummary(std::cout, audit, strict);
     }
-    return std::any_of(audits.begin(), audits.end(), ready) ? 0 : kFailure;
+    return std::any_of(audits.begin(), audits.end(), ready);
 }
 
-int Fields(const std::vector<std::string>& args) {
+// A path given as UTF-8, made absolute in the system's form (UTF-8): the
+// report names the file it read whatever folder the check ran in.
+std::string AbsolutePath(const std::string& path) {
+    const std::u8string utf8(path.begin(), path.end());
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(utf8, error);
+    if (error) return path;
+    const std::u8string named = absolute.lexically_normal().u8string();
+    return std::string(named.begin(), named.end());
+}
+
+// Why a file named for the check is not one to audit: it cannot be read, or
+// it is not there (a station whose file is missing is no station with empty
+// fields). Nothing when it can be audited.
+std::optional<std::string> UnauditableReason(const std::string& path) {
+    std::error_code error;
+    const bool exists = std::filesystem::exists(std::u8string(path.begin(), path.end()), error);
+    if (!exists && !error) {
+        return std::make_error_code(std::errc::no_such_file_or_directory).message();
+    }
+    const std::optional<FileResult> failure = SettingsReadFailure(path);
+    if (!failure) return std::nullopt;
+    // The store's words after the file they name: the reason alone.
+    const std::string words = DescribeReadFailureInEnglish(*failure);
+    const std::string_view named = ": ";
+    const std::size_t at = words.find(named);
+    return at == std::string::npos ? words : words.substr(at + named.size());
+}
+
+int Check(const Invocation& call) {
+    const std::optional<CheckRequest> request = ParseCheck(call.args);
+    if (!request) {
+        std::cerr << "Usage: quarnet-cli check [--json] [--strict] REGION|--all [FILE...]\n";
+        return kUsage;
+    }
+    if (request->files.empty()) {
+        if (const auto failure = SettingsReadFailure()) {
+            std::cerr << "quarnet-cli: " << DescribeReadFailureInEnglish(*failure) << '\n';
+            return kFailure;
+        }
+        return CheckFile(*request, kSettingsFile, SettingsFilePath()) ? 0 : kFailure;
+    }
+    // One process for them all: an installer's audit of many stations' files
+    // costs one start of the program, not one per file.
+    bool allReady = true;
+    for (const std::string& file : request->files) {
+        const std::string shown = AbsolutePath(file);
+        if (const std::optional<std::string> reason = UnauditableReason(file)) {
+            if (request->json) {
+                const std::string region(request->all ? "" : request->region->name);
+                PrintUnreadableJson(std::cout, shown, request->all ? nullptr : &region, *reason);
+            } else {
+                PrintUnreadable(std::cout, shown, *reason);
+            }
+            allReady = false;
+            continue;
+        }
+        allReady = CheckFile(*request, file, shown) && allReady;
+    }
+    return allReady ? 0 : kFailure;
+}
+
+int Fields(const Invocation& call) {
     bool json = false;
     std::vector<std::string> targets;
-    for (const std::string& arg : args) {
+    for (const std::string& arg : call.args) {
         if (arg == "--json" && !json) {
             json = true;
         } else {
@@ -308,17 +428,24 @@ int Main(const std::vector<std::string>& args) {
     }
     for (const Command& c : kCommands) {
         if (args[0] != c.name) continue;
-        std::vector<std::string> rest(args.begin() + 1, args.end());
+        Invocation call{{args.begin() + 1, args.end()}};
+        std::vector<std::string>& rest = call.args;
         if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
             std::cout << "Usage: quarnet-cli " << c.name << ' ' << c.arguments << "\n\n"
                       << Help(c) << '\n';
             return 0;
         }
-        if (rest.size() < c.minArgs || rest.size() > c.maxArgs) {
+        const bool namesFile = c.takesFile && !rest.empty() && rest[0] == "--file";
+        const bool fileNamed = namesFile && rest.size() >= 2;
+        if (fileNamed) {
+            call.file = rest[1];
+            rest.erase(rest.begin(), rest.begin() + 2);
+        }
+        if ((namesFile && !fileNamed) || rest.size() < c.minArgs || rest.size() > c.maxArgs) {
             std::cerr << "Usage: quarnet-cli " << c.name << ' ' << c.arguments << '\n';
             return kUsage;
         }
-        return c.run(rest);
+        return c.run(call);
     }
     std::cerr << "quarnet-cli: unknown command " << QuotedInput(args[0]) << '\n';
     PrintUsage(std::cerr);

@@ -65,13 +65,16 @@ if(WIN32)
               ${PROJECT_SOURCE_DIR}/res/win32/Quarnet.ico
       VERBATIM)
     add_custom_target(setup ALL DEPENDS ${QUARNET_SETUP})
-    # The setup program in a Wine prefix of its own: install, upgrade, the
-    # shortcuts, uninstall. A new prefix takes a while on a busy machine.
+    # The setup program in a Wine prefix of its own: the upgrade from the
+    # first release (its setup program built from its commit once, kept in
+    # first-release/), the shortcuts, the other kind, uninstall. A new prefix
+    # takes a while on a busy machine.
     if(QUARNET_TESTS)
       add_test(NAME win32.setup
                COMMAND ${PROJECT_SOURCE_DIR}/tests/packaging/windows_installer_test.sh
                        ${QUARNET_SETUP} ${nsi} ${QUARNET_SETUP_PROGRAMS} ${PROJECT_VERSION}
-                       ${PROJECT_BINARY_DIR}/setup-test)
+                       ${PROJECT_BINARY_DIR}/setup-test ${PROJECT_SOURCE_DIR}
+                       ${PROJECT_BINARY_DIR}/first-release ${QUARNET_ARCH})
       set_tests_properties(win32.setup PROPERTIES TIMEOUT 1200 RUN_SERIAL ON)
     endif()
   endif()

@@ -69,11 +69,22 @@ FileResult ConfigBatch::Write(std::string key, std::string value) {
 }
 
 std::string ConfigBatch::CurrentBytes() const {
+    if (dryRead_) return dryRead_->first;
     std::string bytes;
     // Unreadable, it shows as empty: the reads of the action noted the failure
     // already, and it spoils the batch (ReadFailure).
     static_cast<void>(ReadProfileFile(path_, bytes));
     return bytes;
+}
+
+FileResult ConfigBatch::ReadFile(std::string& bytes) {
+    if (dryRead_) {
+        bytes = dryRead_->first;
+        return dryRead_->second;
+    }
+    const FileResult read = ReadProfileFile(path_, bytes, wait_);
+    if (mode_ == Mode::DryRun) dryRead_.emplace(bytes, read);
+    return read;
 }
 
 void ConfigBatch::NoteAccess(const FileResult& result) {
@@ -116,7 +127,7 @@ std::string ConfigBatch::EditedBytes(std::string_view file) const {
 // reads: only this key's write needs making.
 std::string ConfigBatch::Read(const std::string& key) {
     std::string file;
-    if (const FileResult read = ReadProfileFile(path_, file, wait_); !read) NoteReadFailure(read);
+    if (const FileResult read = ReadFile(file); !read) NoteReadFailure(read);
     const KeyValue* write = Find(writes_, key);
     if (write != nullptr) {
         return ReadValue(ProfileWrite(file, kSettingsSection, write->key, write->value), key);

@@ -1,7 +1,9 @@
 // The station data store: one key of section Config in ./Quarnet.ini.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "settings/ProfileFile.h"
@@ -52,7 +54,9 @@ struct ConfigChange {
 // renewed by RenewWait when the action ends.
 class ConfigBatch {
   public:
-    // A dry run collects and lists its changes but never writes the file.
+    // A dry run collects and lists its changes but never writes the file;
+    // it reads the file once and tells of that state of it throughout, as
+    // an audit of many files wants it, at one read of each.
     enum class Mode { Apply, DryRun };
     explicit ConfigBatch(Mode mode = Mode::Apply, std::string path = kSettingsFile);
 
@@ -97,6 +101,7 @@ class ConfigBatch {
     void NoteAccess(const FileResult& result);
     void NoteReadFailure(const FileResult& failure);
     std::string CurrentBytes() const;
+    FileResult ReadFile(std::string& bytes);
     // EditedBytes of `writes`, telling for each whether it was made.
     std::string Edit(const std::vector<KeyValue>& writes, std::string_view file,
                      std::vector<bool>* made) const;
@@ -109,6 +114,8 @@ class ConfigBatch {
     std::vector<KeyValue> writes_;
     std::vector<KeyValue> reads_;  // the first value read of each key
     FileResult readFailure_;
+    // A dry run's one read of the file and its outcome.
+    std::optional<std::pair<std::string, FileResult>> dryRead_;
     ProfileWait wait_;
     bool accessFailed_ = false;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # quarnet-cli check as an installer uses it: check, fill in what it names,
 # check again; advice and --strict; exit status, usage, an unreadable file,
-# and the settings file untouched (bytes and time) by every check. What each opening reports is
+# and the settings file untouched (bytes and time) by every check; many
+# stations' files in one call. What each opening reports is
 # tabled in the unit tests (opening_audit_test.cpp).
 #   check_test.sh PATH-TO-quarnet-cli
 set -u
@@ -38,6 +39,7 @@ done
 touch -d '2020-01-01 00:00:00.123456789' Quarnet.ini
 before=$(state)
 "$cli" check qingyuan > "$out"; check "filled in: ready" 0 $?
+mkdir -p "$work/fleet/ready" && cp -p Quarnet.ini "$work/fleet/ready/"
 check "and says so, naming the place, without advice" "$file_line
 区划：AreaCode 441802 清城区
 结论：就绪（打开时不修改任何值，可以触发上传）" "$(cat "$out")"
@@ -87,6 +89,47 @@ check "its message, its change, its empty field" "$file_line
 区划：AreaCode 441802 清城区
 结论：未就绪（1 个值会被修改，1 个必填字段为空）" "$(cat "$out")"
 check "and the file stays as it was" "$before" "$(state)"
+mkdir -p "$work/fleet/refused" && cp -p Quarnet.ini "$work/fleet/refused/"
+
+# Many stations' files in one call: each report as a call in that station's
+# folder gives it, in turn; one JSON object a line; an unreadable or missing
+# file gets its line and the others go on; ready only when every file is.
+cd "$work/fleet" && mkdir -p empty unreadable/Quarnet.ini && : > empty/Quarnet.ini
+cp refused/Quarnet.ini "station 3.ini"
+fleet_state() { find . -type f -printf '%p %TT\n' | sort; md5sum ready/Quarnet.ini refused/Quarnet.ini; }
+before=$(fleet_state)
+alone() {  # alone FOLDER ARGS...: the check as run in that station's folder
+  (cd "$1" && shift && "$cli" check "$@")
+}
+for args in "qingyuan" "--all" "--strict foshan" "--json qingyuan" "--json --all"; do
+  # shellcheck disable=SC2086
+  expected=$(alone ready $args; alone refused $args; alone empty $args)
+  # shellcheck disable=SC2086
+  "$cli" check $args ready/Quarnet.ini refused/Quarnet.ini empty/Quarnet.ini > "$out"
+  check "files: check $args, not all ready" 1 $?
+  check "files: check $args reports each as a call in its folder" "$expected" "$(cat "$out")"
+done
+"$cli" check qingyuan ready/Quarnet.ini ready/Quarnet.ini > /dev/null
+check "files: all ready, status 0" 0 $?
+"$cli" check --all ready/Quarnet.ini > /dev/null; check "files: --all, one ready" 0 $?
+"$cli" check qingyuan ready/Quarnet.ini unreadable/Quarnet.ini missing.ini "station 3.ini" > "$out"
+check "files: an unreadable file, not ready" 1 $?
+check "files: named, told why, the others checked" "$(alone ready qingyuan)
+设置文件：$(pwd -P)/unreadable/Quarnet.ini
+结论：无法读取（Is a directory）
+设置文件：$(pwd -P)/missing.ini
+结论：无法读取（No such file or directory）
+设置文件：$(pwd -P)/station 3.ini
+$(alone refused qingyuan | tail -n +2)" "$(cat "$out")"
+"$cli" check --json qingyuan unreadable/Quarnet.ini ready/Quarnet.ini > "$out"
+check "files --json: one line each" 2 "$(wc -l < "$out")"
+check "files --json: the unreadable one" "{\"file\":\"$(pwd -P)/unreadable/Quarnet.ini\",\"region\":\"qingyuan\",\"error\":\"Is a directory\",\"ready\":false}" "$(head -n 1 "$out")"
+check "files --json: the next one, whole" "$(alone ready --json qingyuan)" "$(tail -n 1 "$out")"
+check "files --json --all: without region" "{\"file\":\"$(pwd -P)/missing.ini\",\"error\":\"No such file or directory\",\"ready\":false}" \
+  "$("$cli" check --all --json missing.ini)"
+check "files: -- before a name like an option" "设置文件：$(pwd -P)/-x.ini" \
+  "$("$cli" check qingyuan -- -x.ini | head -n 1)"
+check "files: nothing written, nothing made" "$before" "$(fleet_state)"
 
 mkdir "$work/unreadable" && cd "$work/unreadable" && mkdir Quarnet.ini
 "$cli" check qingyuan > "$out" 2> "$err"; check "an unreadable file fails" 1 $?
@@ -99,15 +142,15 @@ if [ "$(id -u)" != 0 ]; then
   check "saying why" "quarnet-cli: cannot read ./Quarnet.ini: Permission denied" "$(cat "$err")"
 fi
 
-for args in "" "nowhere" "--all qingyuan" "--json" "--json --json qingyuan" "qingyuan x" \
-  "--strict --strict qingyuan" "--json --strict --all qingyuan"; do
+for args in "" "nowhere" "--json" "--json --json qingyuan" "qingyuan --all" "qingyuan x --bogus" \
+  "--strict --strict qingyuan" "--json --strict --all -x"; do
   # shellcheck disable=SC2086
   "$cli" check $args > "$out" 2> "$err"; check "usage error: check $args" 2 $?
-  check "usage on standard error: check $args" "Usage: quarnet-cli check [--json] [--strict] REGION|--all" \
+  check "usage on standard error: check $args" "Usage: quarnet-cli check [--json] [--strict] REGION|--all [FILE...]" \
     "$(tail -n 1 "$err")"
   check "nothing on standard output: check $args" "" "$(cat "$out")"
 done
-"$cli" --help | grep -q 'quarnet-cli check \[--json\] \[--strict\] REGION|--all'
+"$cli" --help | grep -q 'quarnet-cli check \[--json\] \[--strict\] REGION|--all \[FILE...\]'
 check "--help lists check" 0 $?
 "$cli" check --help | grep -q '"advice"'; check "check --help shows the JSON" 0 $?
 

@@ -32,6 +32,21 @@ mkdir ro && cp Quarnet.ini ro/ && cd ro && rm Quarnet.ini && mkdir Quarnet.ini
 grep -q 'cannot write' err; check "and says so" 0 $?
 cd ..
 
+# --file: a station's file by any name, in any folder; ./Quarnet.ini untouched.
+mkdir stations && cp Quarnet.ini before.ini
+"$cli" set --file stations/s1.ini Phone 13800138000; check "set --file exits 0" 0 $?
+check "set --file makes that file as set makes ./Quarnet.ini" "$(printf '[Config]\r\nPhone=13800138000\r\n')" "$(cat stations/s1.ini)"
+check "get --file reads it" 13800138000 "$("$cli" get --file stations/s1.ini phone)"
+check "get --file of a missing file prints an empty line" "" "$("$cli" get --file stations/none.ini Phone)"
+cmp -s Quarnet.ini before.ini; check "./Quarnet.ini is left alone" 0 $?
+"$cli" get --file stations Phone 2> err; check "get --file of a folder fails" 1 $?
+check "naming the file given" "quarnet-cli: cannot read stations: Is a directory" "$(cat err)"
+"$cli" set --file nowhere/s.ini Phone 1 2> err; check "set --file into a missing folder fails" 1 $?
+grep -q '^quarnet-cli: cannot write nowhere/s.ini: ' err; check "naming the file given" 0 $?
+"$cli" get --file > /dev/null 2> err; check "--file without a key is a usage error" 2 $?
+check "the usage names --file" "Usage: quarnet-cli get [--file PATH] KEY" "$(cat err)"
+"$cli" set Phone 1 --file x > /dev/null 2>&1; check "--file after the key is a usage error" 2 $?
+
 "$cli" replay missing.replay 2> err; check "an unreadable replay file exits 2" 2 $?
 check "and is named" "missing.replay: cannot read the replay file" "$(cat err)"
 mkdir folder.replay

@@ -193,6 +193,19 @@ TEST(ConfigBatchTest, ADryRunListsItsChangesAndWritesNothing) {
     EXPECT_EQ(Slurp("Quarnet.ini"), "[Config]\r\nA=1\r\nB=2\r\n");
 }
 
+// An audit tells of one state of the file, however long its opening runs.
+TEST(ConfigBatchTest, ADryRunTellsOfTheFileAsItFirstReadIt) {
+    TempFolder folder;
+    std::ofstream("Quarnet.ini", std::ios::binary) << "[Config]\r\nA=1\r\n";
+    ConfigBatch batch(ConfigBatch::Mode::DryRun);
+    EXPECT_EQ(batch.Read("A"), "1");
+    std::ofstream("Quarnet.ini", std::ios::binary) << "[Config]\r\nA=2\r\nB=3\r\n";
+    EXPECT_EQ(batch.Read("A"), "1");
+    EXPECT_EQ(batch.Read("B"), "");
+    EXPECT_TRUE(batch.Write("B", "4"));
+    EXPECT_EQ(batch.Changes(), (std::vector<ConfigChange>{{"B", "", "4"}}));
+}
+
 TEST(ConfigBatchTest, TheProgramRunsDryInADryRunBatch) {
     TempFolder folder;
     const std::string stored = "[Config]\r\nLon=x\r\n";

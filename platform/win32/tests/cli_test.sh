@@ -35,4 +35,16 @@ expect "check verdict" "结论：未就绪（11 个必填字段为空）" "$(tai
 expect "check --json escapes the path's backslashes" 0 \
   "$("${cli[@]}" check --json jinhua | grep -qE '^\{"file":"[A-Z]:(\\\\[^"\\]+)+\\\\Quarnet\.ini",'; echo $?)"
 expect "check leaves the file" "$before" "$(stat -c '%y' Quarnet.ini; od -An -tx1 Quarnet.ini)"
+
+# Files by path, Chinese names too: get and set --file, and check over several.
+mkdir 站点
+"${cli[@]}" set --file '站点\一号.ini' StationName '一号站'
+expect "set --file status" 0 $?
+expect "get --file" "一号站" "$("${cli[@]}" get --file '站点/一号.ini' StationName)"
+"${cli[@]}" check --json jinhua '站点\一号.ini' 站点 > out
+expect "check of files status" 1 $?
+expect "check of files: one line each, by its Windows path" \
+  "$(winepath -w "$PWD/站点/一号.ini" | sed 's/\\/\\\\/g')|$(winepath -w "$PWD/站点" | sed 's/\\/\\\\/g')" \
+  "$(grep -o '^{"file":"[^"]*"' out | cut -d'"' -f4 | tr -d '\r' | paste -sd'|')"
+expect "check of files: the folder cannot be read" 1 "$(grep -c '"error":' out)"
 exit $fail
