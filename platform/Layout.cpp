@@ -68,6 +68,15 @@ std::vector<const ControlDef*> CreationOrder(const DialogResource& res) {
     return order;
 }
 
+int LabelLeftLimit(const DialogResource& res, const ControlDef& label) {
+    int limit = kLabelMargin;
+    for (const ControlDef& other : res.controls) {
+        if (&other == &label || !SameRow(other, label) || RightOf(other) > label.x) continue;
+        limit = std::max(limit, RightOf(other) + kLabelMargin);
+    }
+    return std::min(limit, static_cast<int>(label.x));
+}
+
 const ControlDef* FindControl(const DialogResource& res, int id) {
     // Several labels share kNoId; none of them can be addressed.
     if (id == kNoId) return nullptr;

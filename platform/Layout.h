@@ -113,6 +113,14 @@ std::string FieldName(const DialogResource& res, const ControlDef& field);
 // colon, full-width or ASCII.
 std::string NameFromLabel(std::string label);
 
+// Where a label whose text is wider than its rectangle may start instead, in
+// dialog units: the right edge of the nearest control left of it on its row,
+// or the dialog's margin. A label that does not fit grows toward the left,
+// where the layouts leave the free space, and keeps its right edge beside its
+// field.
+int LabelLeftLimit(const DialogResource& res, const ControlDef& label);
+inline constexpr int kLabelMargin = 2;  // dialog units kept free beside a label
+
 // The order in which a back end creates the controls: the tab order, with
 // each field's label moved to directly before its field. Windows names a
 // field without a name of its own after the label just before it in that

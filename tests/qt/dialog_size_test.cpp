@@ -1,22 +1,29 @@
 // Every dialog on the screen that the offscreen platform is configured with
 // (tests/qt/screens): the size the Chinese system gives it at the screen's
 // DPI when it fits, scroll bars that reach every button when it does not,
-// and every label's text in sight.
+// and every label's and hint's text in sight.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
+#include <QTimer>
 
+#include "app/QuarnetApp.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "res/Resource.h"
+#include "tests/unit/TempFolder.h"
 
 namespace quarnet {
 namespace {
@@ -104,6 +111,63 @@ TEST_P(DialogOnScreen, HasItsSizeWhenItFitsAndScrollsToEveryButtonWhenNot) {
         QTest::mouseClick(&button, Qt::LeftButton);
         EXPECT_EQ(clicked.count(), 1) << resource.id << " " << def.id;
     }
+}
+
+// Every label's text against its control, drawn whole on one line, never
+// over a neighbour; every hint whole in its field or ending with an ellipsis.
+TEST_P(DialogOnScreen, EveryLabelAndHintIsDrawnWhole) {
+    const DialogUnits units(resource, *window.screen());
+    for (const ControlDef& def : resource.controls) {
+        if (def.kind != ControlKind::Label) continue;
+        const auto* found =
+            qobject_cast<QLabel*>(window.ScrollArea()->widget()->childAt(units.Rect(def).center()));
+        ASSERT_NE(found, nullptr) << resource.id << " " << def.x << "," << def.y;
+        const QLabel& label = *found;
+        const int text = label.fontMetrics().horizontalAdvance(label.text());
+        SCOPED_TRACE(label.text().toStdString());
+        EXPECT_LE(text, label.contentsRect().width()) << resource.id;
+        EXPECT_EQ(label.geometry().right(), units.Rect(def).right()) << "beside its field";
+        EXPECT_GE(label.geometry().left(), units.X(LabelLeftLimit(resource, def)));
+    }
+}
+
+// Every hint of a region dialog whole in its field, or ending with an ellipsis
+// and whole in the tooltip.
+TEST_P(DialogOnScreen, EveryHintIsWholeOrEndsWithAnEllipsis) {
+    const AppRegion* region = nullptr;
+    for (const AppRegion& r : Regions()) {
+        if (&r.make()->Layout() == &resource) region = &r;
+    }
+    if (region == nullptr) GTEST_SKIP() << "no region dialog";
+    TempFolder folder;
+    // A box while the dialog opens is answered, as the operator would.
+    struct : QtBackendObserver {
+        void ModalStarting(QtDialogWindow&) override {}
+        void MessageShown(QMessageBox& box, const std::string&) override {
+            QTimer::singleShot(0, &box, [&box] { box.button(QMessageBox::Ok)->click(); });
+        }
+    } answerer;
+    backend.SetObserver(&answerer);
+    const std::unique_ptr<CDialogEx> regionDialog = region->make();
+    QtDialogWindow shown(backend, *regionDialog, resource, &main);
+    regionDialog->Attach(&shown);
+    regionDialog->InitDialog();
+    int shortened = 0;
+    for (const ControlDef& def : resource.controls) {
+        auto* edit = qobject_cast<QLineEdit*>(shown.Control(def.id));
+        if (edit == nullptr || edit->placeholderText().isEmpty()) continue;
+        const QString hint = edit->placeholderText();
+        SCOPED_TRACE(hint.toStdString());
+        const bool whole = edit->toolTip().startsWith(hint);
+        EXPECT_TRUE(whole ||
+                    (hint.endsWith(QChar(0x2026)) && edit->toolTip().startsWith(hint.chopped(1))));
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(hint), edit->width() - 2 * frame - 4);
+        shortened += !whole;
+    }
+    regionDialog->Attach(nullptr);
+    backend.SetObserver(nullptr);
+    std::cout << "[ hints  ] dialog " << resource.id << ": " << shortened << " shortened\n";
 }
 
 bool InView(QScrollArea& area, const QWidget& widget) {
