@@ -4,18 +4,25 @@
 // left and shows a field's label with the field.
 // Narrow literals here are GBK at run time.
 #include <gtest/gtest.h>
+// clang-format off
+#include "platform/win32/Win32.h"
+#include <oleacc.h>
+// clang-format on
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "app/QuarnetApp.h"
 #include "platform/DialogMetrics.h"
+#include "platform/win32/SystemText.h"
 #include "platform/win32/Win32Backend.h"
 #include "platform/win32/tests/TempDir.h"
 #include "regions/CDlgGDQY.h"
 #include "regions/CDlg_HB_ZJK.h"
+#include "regions/CDlg_ZJ_JH.h"
 #include "text/TextCodec.h"
 #include "text/WideText.h"
 
@@ -23,6 +30,10 @@ namespace quarnet {
 namespace {
 
 using Driver = std::function<void(Win32Window&)>;
+
+bool Empty(RECT r) {
+    return IsRectEmpty(&r);
+}
 
 // Runs `dialog` in a fresh folder on a work area of `area`; `drive` gets the
 // open dialog once, then Esc closes it.
@@ -70,7 +81,12 @@ TEST(Win32GuidanceTest, EveryEditShowsItsFormAsCueBannerAndTooltipButNotAsText) 
                 EXPECT_EQ(GbkDroppingOthers(w.ToolTipText(edit)), hint) << row.id;
                 EXPECT_EQ(w.GetWindowText(row.id), "") << row.id;  // a fresh folder: no file
                 if (!IsMultiLine(*FindControl(dialog.Layout(), row.id))) {
-                    EXPECT_EQ(CueBanner(edit), hint) << region.name << " " << row.id;
+                    // Whole, or shortened with an ellipsis where the edit is narrow.
+                    const std::wstring cue(AsWide(GbkToUtf16(CueBanner(edit))));
+                    const std::wstring whole(AsWide(GbkToUtf16(hint)));
+                    EXPECT_TRUE(cue == whole || (cue.size() > 1 && cue.back() == L'\u2026' &&
+                                                 whole.starts_with(cue.substr(0, cue.size() - 1))))
+                        << region.name << " " << row.id;
                     EXPECT_EQ(RawText(edit), L"") << row.id;
                 }
             }
@@ -100,12 +116,172 @@ TEST(Win32GuidanceTest, ARefusedTriggerMarksEmptyFieldsTillTheyHoldTextAndKeepsT
         ReleaseDC(w.Handle(), dc);
         EXPECT_EQ(GbkDroppingOthers(w.ToolTipText(marked)),
                   "最多499个汉字或999个字母数字\r\n"_gbk + kRequiredNote.str());
+        // Marked and painted in the same moment as the box closed: nothing
+        // left for the message loop to paint, the frame red, the field tinted.
+        for (const FieldRow& row : dialog.FieldTable()) {
+            if (row.id == 1002) continue;
+            EXPECT_FALSE(GetUpdateRect(GetDlgItem(w.Handle(), row.id), nullptr, FALSE)) << row.id;
+        }
+        const RECT frame = w.RequiredFrame(1006);
+        ASSERT_FALSE(IsRectEmpty(&frame));
+        EXPECT_FALSE(GetUpdateRect(w.Handle(), nullptr, FALSE));
+        HDC screen = GetDC(w.Handle());
+        EXPECT_EQ(GetPixel(screen, frame.left, (frame.top + frame.bottom) / 2), RGB(0xC0, 0, 0));
+        ReleaseDC(w.Handle(), screen);
+        EXPECT_EQ(w.AnnotationsOf(1006)->description,
+                  std::wstring(AsWide(
+                      GbkToUtf16("最多499个汉字或999个字母数字\n"_gbk + kRequiredNote.str()))));
         w.Focus(1006);
         w.TypeChar(1006, "x");
+        EXPECT_TRUE(Empty(w.RequiredFrame(1006)));
         EXPECT_FALSE(w.GuidanceOf(1006)->required);
         EXPECT_EQ(GbkDroppingOthers(w.ToolTipText(marked)), "最多499个汉字或999个字母数字"_gbk);
         EXPECT_TRUE(w.GuidanceOf(1007)->required);
     });
+}
+
+// What MSAA tells a screen reader of a control's client object: its name
+// and description; nullopt where it has no object for it.
+struct Heard {
+    std::wstring name, description;
+};
+std::optional<Heard> HeardThroughMsaa(HWND control) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))) ||
+        object == nullptr) {
+        return std::nullopt;
+    }
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    Heard heard;
+    const auto take = [](BSTR text, std::wstring& into) {
+        if (text != nullptr) into = text;
+        SysFreeString(text);
+    };
+    BSTR text = nullptr;
+    if (object->get_accName(self, &text) == S_OK) take(text, heard.name);
+    text = nullptr;
+    if (object->get_accDescription(self, &text) == S_OK) take(text, heard.description);
+    object->Release();
+    return heard;
+}
+
+std::wstring Wide(const std::string& gbk) {
+    return std::wstring(AsWide(GbkToUtf16(gbk)));
+}
+
+// A screen reader hears a field's hint, advice and required note as its
+// description, and the registration picker by its label, not its date.
+// Where the system's MSAA takes no annotation (Wine), what the program set
+// is checked instead, and the test says so.
+TEST(Win32AccessibilityTest, FieldsAreDescribedAndThePickerNamedByItsLabel) {
+    CDlg_ZJ_JH dialog;
+    RunDialog(dialog, [&](Win32Window& w) {
+        w.Click(1018);  // refused: every empty field marked
+        const ControlDef& picker = *FindControl(dialog.Layout(), 1021);
+        const std::wstring label = Wide(FieldName(dialog.Layout(), picker));
+        EXPECT_EQ(w.AccessibleName(1021), FieldName(dialog.Layout(), picker));
+        ASSERT_NE(w.AnnotationsOf(1021), nullptr);
+        EXPECT_EQ(w.AnnotationsOf(1021)->name, label);
+        int described = 0;
+        for (const FieldRow& row : dialog.FieldTable()) {
+            if (!IsMandatory(row)) continue;
+            const FieldGuidance* guidance = w.GuidanceOf(row.id);
+            ASSERT_NE(guidance, nullptr);
+            const std::wstring expected = Wide(TooltipText(*guidance));
+            const Annotations::Set* set = w.AnnotationsOf(row.id);
+            ASSERT_NE(set, nullptr) << row.id;
+            EXPECT_EQ(set->description, expected) << row.id;
+            EXPECT_TRUE(guidance->required) << row.id;
+            const std::optional<Heard> heard = HeardThroughMsaa(GetDlgItem(w.Handle(), row.id));
+            ASSERT_TRUE(heard.has_value()) << row.id;
+            if (set->accepted) {
+                EXPECT_EQ(heard->description, expected) << row.id;
+                ++described;
+            }
+        }
+        const std::optional<Heard> pickerHeard = HeardThroughMsaa(GetDlgItem(w.Handle(), 1021));
+        ASSERT_TRUE(pickerHeard.has_value());
+        if (w.AnnotationsOf(1021)->accepted) {
+            EXPECT_EQ(pickerHeard->name, label);
+        }
+        std::cout << "[ msaa   ] annotations "
+                  << (w.AnnotationsAvailable() ? "offered" : "not offered") << " by the system; "
+                  << described << " descriptions answered through MSAA; the picker is heard as \""
+                  << GbkDroppingOthers(pickerHeard->name) << "\"\n";
+    });
+}
+
+// A sighted keyboard user reads what a mouse user reads on hovering: the
+// tooltip of a field with a required mark shows below it while it has the
+// focus, and goes when the focus moves to a field without one.
+TEST(Win32GuidanceTest, MarkedFieldShowsItsTooltipWhileItHasTheFocus) {
+    CDlgGDQY dialog;
+    RunDialog(dialog, [&](Win32Window& w) {
+        w.Focus(1002);
+        w.TypeChar(1002, "a");
+        w.Click(1018);
+        w.Focus(1006);
+        const HWND tip = w.FocusTip();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(IsWindowVisible(tip));
+        RECT field, shown;
+        GetWindowRect(GetDlgItem(w.Handle(), 1006), &field);
+        GetWindowRect(tip, &shown);
+        EXPECT_GE(shown.top, field.bottom);
+        EXPECT_LT(shown.top, field.bottom + 40);
+        EXPECT_NEAR(shown.left, field.left, 2);
+        w.Focus(1002);  // holds text: no mark
+        EXPECT_EQ(w.FocusTip(), nullptr);
+        EXPECT_FALSE(IsWindowVisible(tip));
+        w.Focus(1007);
+        EXPECT_NE(w.FocusTip(), nullptr);
+        w.TypeChar(1007, "x");  // the mark goes with the text, and the tip with it
+        EXPECT_EQ(w.FocusTip(), nullptr);
+    });
+}
+
+RECT PlaceInDialog(HWND dialog, HWND control);
+
+// Every label's text against its control at the DPI the tests run at: drawn
+// whole on one line, its right edge where the layout puts it, never over its
+// neighbour on the row.
+TEST(Win32LabelFitTest, EveryLabelIsDrawnWhole) {
+    for (const AppRegion& region : Regions()) {
+        const std::unique_ptr<CDialogEx> made = region.make();
+        auto& dialog = dynamic_cast<CFieldDialog&>(*made);
+        RunDialog(dialog, [&](Win32Window& w) {
+            HDC dc = GetDC(w.Handle());
+            std::cout << "[ labels ] " << region.name << " at " << GetDeviceCaps(dc, LOGPIXELSX)
+                      << " DPI\n";
+            ReleaseDC(w.Handle(), dc);
+            for (const ControlDef& def : dialog.Layout().controls) {
+                if (def.kind != ControlKind::Label) continue;
+                const HWND label = w.WindowOf(def);
+                ASSERT_NE(label, nullptr);
+                const std::wstring text = WindowText(label);
+                HDC labelDc = GetDC(label);
+                SelectObject(labelDc,
+                             reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+                SIZE extent{};
+                GetTextExtentPoint32W(labelDc, text.c_str(), static_cast<int>(text.size()),
+                                      &extent);
+                ReleaseDC(label, labelDc);
+                RECT client, at{def.x, def.y, def.x + def.cx, def.y + def.cy},
+                    limit{LabelLeftLimit(dialog.Layout(), def), 0, 0, 0};
+                GetClientRect(label, &client);
+                MapDialogRect(w.Handle(), &at);
+                MapDialogRect(w.Handle(), &limit);
+                const RECT place = PlaceInDialog(w.Handle(), label);
+                EXPECT_LE(extent.cx, client.right) << region.name << " " << GbkDroppingOthers(text);
+                EXPECT_NEAR(place.right, at.right, 1) << "beside its field";
+                EXPECT_GE(place.left, limit.left);
+            }
+        });
+    }
 }
 
 RECT PlaceInDialog(HWND dialog, HWND control) {
