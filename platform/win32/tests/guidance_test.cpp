@@ -116,6 +116,19 @@ TEST(Win32GuidanceTest, ARefusedTriggerMarksEmptyFieldsTillTheyHoldTextAndKeepsT
         ReleaseDC(w.Handle(), dc);
         EXPECT_EQ(GbkDroppingOthers(w.ToolTipText(marked)),
                   "最多499个汉字或999个字母数字\r\n"_gbk + kRequiredNote.str());
+        // The cue banner's grey against a plain and a marked field, in the
+        // colours the tests run with (Windows 10's defaults).
+        const auto rgb = [](COLORREF c) {
+            return static_cast<std::uint32_t>(GetRValue(c) << 16 | GetGValue(c) << 8 |
+                                              GetBValue(c));
+        };
+        const std::uint32_t grey = rgb(GetSysColor(COLOR_GRAYTEXT));
+        EXPECT_GE(ContrastRatio(grey, rgb(GetSysColor(COLOR_WINDOW))), 4.5);
+        EXPECT_GE(ContrastRatio(grey, kRequiredTintRgb), 4.5);
+        std::cout << "[ hint   ] grey " << std::hex << grey << std::dec << ": "
+                  << ContrastRatio(grey, rgb(GetSysColor(COLOR_WINDOW))) << ":1 on the field, "
+                  << ContrastRatio(grey, kRequiredTintRgb) << ":1 on a marked one; typed text "
+                  << ContrastRatio(rgb(GetSysColor(COLOR_WINDOWTEXT)), kRequiredTintRgb) << ":1\n";
         // Marked and painted in the same moment as the box closed: nothing
         // left for the message loop to paint, the frame red, the field tinted.
         for (const FieldRow& row : dialog.FieldTable()) {
