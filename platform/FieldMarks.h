@@ -19,7 +19,7 @@ struct MarkPoint {
 };
 
 // Dark amber, RGB: 4.4:1 against the dialog face of the system's default
-// colours (240, 240, 240), and white on it 4.2:1. Amber, not red: the value
+// colours (240, 240, 240), and white on it 5.0:1. Amber, not red: the value
 // may be right, and nothing was refused.
 inline constexpr std::uint32_t kAdviceRgb = 0xA35F00;
 // Dark red, RGB, as the system's warnings.
