@@ -27,14 +27,40 @@ int MarkStroke(int dpi) {
     return std::max(2, (2 * dpi + 48) / 96);
 }
 
-MarkRect AdviceSignPlace(int fieldLeft, int fieldTop, int fieldBottom, int roomLeft, int em,
-                         int dpi) {
-    const int gap = std::max(1, MarkStroke(dpi) / 2);
-    const int side =
-        std::max(0, std::min({em, fieldBottom - fieldTop, fieldLeft - gap - roomLeft}));
-    const int top = fieldTop + (fieldBottom - fieldTop - side) / 2;
-    const int right = fieldLeft - gap;
-    return {right - side, top, right, top + side};
+int AdviceSignSide(int fieldHeight, int em) {
+    return std::max(0, std::min(fieldHeight, em + em / 3));
+}
+
+namespace {
+
+// Between the sign and the field: a required frame's stroke and half a
+// stroke of face, so that the frame never touches the sign.
+int GapBeforeField(int dpi) {
+    return MarkStroke(dpi) + std::max(1, MarkStroke(dpi) / 2);
+}
+
+}  // namespace
+
+int AdviceSignRoom(int fieldHeight, int em, int dpi) {
+    return MarkStroke(dpi) + AdviceSignSide(fieldHeight, em) + GapBeforeField(dpi);
+}
+
+MarkRect AdviceSignPlace(const MarkRect& field, int roomLeft, int roomRight, int em, int dpi) {
+    const int full = AdviceSignSide(field.Height(), em);
+    const int gap = GapBeforeField(dpi);
+    const int leftSide = std::clamp(field.left - gap - MarkStroke(dpi) - roomLeft, 0, full);
+    const int rightSide = std::clamp(roomRight - gap - field.right - gap, 0, full);
+    const bool left = leftSide == full || leftSide >= rightSide;
+    const int side = left ? leftSide : rightSide;
+    const int top = field.top + (field.Height() - side) / 2;
+    if (left) return {field.left - gap - side, top, field.left - gap, top + side};
+    return {field.right + gap, top, field.right + gap + side, top + side};
+}
+
+LabelSpan FitLabel(int left, int right, int textWidth, int leftLimit, int signRight) {
+    const int newRight = std::min(right, std::max(signRight, leftLimit + textWidth));
+    if (newRight - left >= textWidth) return {left, newRight};
+    return {std::max(leftLimit, newRight - textWidth), newRight};
 }
 
 WarningSign WarningSignIn(const MarkRect& place, int dpi) {

@@ -37,12 +37,36 @@ double ContrastRatio(std::uint32_t a, std::uint32_t b);
 // with the DPI.
 int MarkStroke(int dpi);
 
-// The advice sign's place: a square beside the field's left edge `fieldLeft`,
-// vertically centred on the field [fieldTop, fieldBottom), as large as the
-// font's em `em` and never reaching left of `roomLeft` (the end of the label's
-// text, or of whatever else stands there).
-MarkRect AdviceSignPlace(int fieldLeft, int fieldTop, int fieldBottom, int roomLeft, int em,
-                         int dpi);
+// The advice sign's side beside a field `fieldHeight` high in a font whose
+// em is `em`: a third larger than the text, as a small icon is, and never
+// taller than the field.
+int AdviceSignSide(int fieldHeight, int em);
+
+// The free room a field keeps at its left for its advice sign: the sign and
+// a stroke's gap on either side of it, the field's side wide enough for a
+// required frame as well.
+int AdviceSignRoom(int fieldHeight, int em, int dpi);
+
+// The advice sign's place beside `field`: a square AdviceSignSide large,
+// vertically centred on the field. Left of it, clear of `roomLeft` (the end
+// of its label's text) by a stroke, where its label made room for it
+// (FitLabel); else right of it, before `roomRight` (where the next control
+// on its row begins, or the dialog's edge), where that holds it whole; else
+// smaller, on the side with more room. Clear of a required frame either way.
+MarkRect AdviceSignPlace(const MarkRect& field, int roomLeft, int roomRight, int em, int dpi);
+
+// Where a one-line label stands, [left, right) in the layout, whose text
+// takes `textWidth`. Its text keeps clear of `signRight` (the field's left
+// edge less AdviceSignRoom, for a label that names a field; for any other,
+// its own right edge): the label narrows at its right to leave the sign its
+// room, and where its text does not fit then it grows toward the free space
+// at its left, no farther than `leftLimit`. The text wins over the sign: at
+// the limit the label keeps the width its text needs.
+struct LabelSpan {
+    int left = 0, right = 0;
+    friend bool operator==(const LabelSpan&, const LabelSpan&) = default;
+};
+LabelSpan FitLabel(int left, int right, int textWidth, int leftLimit, int signRight);
 
 struct WarningSign {
     MarkPoint triangle[3];  // filled with kAdviceRgb

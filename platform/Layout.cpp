@@ -32,6 +32,13 @@ const ControlDef* LabelOf(const DialogResource& res, const ControlDef& field) {
     return nearest;
 }
 
+const ControlDef* FieldOf(const DialogResource& res, const ControlDef& label) {
+    for (const ControlDef& field : res.controls) {
+        if (IsField(field) && LabelOf(res, field) == &label) return &field;
+    }
+    return nullptr;
+}
+
 std::string FieldName(const DialogResource& res, const ControlDef& field) {
     const ControlDef* label = LabelOf(res, field);
     return label ? NameFromLabel(label->text) : std::string();
@@ -75,6 +82,15 @@ int LabelLeftLimit(const DialogResource& res, const ControlDef& label) {
         limit = std::max(limit, RightOf(other) + kLabelMargin);
     }
     return std::min(limit, static_cast<int>(label.x));
+}
+
+int FieldRightLimit(const DialogResource& res, const ControlDef& field) {
+    int limit = res.cx - kLabelMargin;
+    for (const ControlDef& other : res.controls) {
+        if (&other == &field || !SameRow(other, field) || other.x < RightOf(field)) continue;
+        limit = std::min(limit, other.x - kLabelMargin);
+    }
+    return std::max(limit, RightOf(field));
 }
 
 const ControlDef* FindControl(const DialogResource& res, int id) {

@@ -105,6 +105,9 @@ inline bool IsField(const ControlDef& c) {
 // installer's check all take it from here.
 const ControlDef* LabelOf(const DialogResource& res, const ControlDef& field);
 
+// The field that `label` names (LabelOf), or nullptr.
+const ControlDef* FieldOf(const DialogResource& res, const ControlDef& label);
+
 // The field's name: its label's text as a name, GBK; empty when the field has
 // no label.
 std::string FieldName(const DialogResource& res, const ControlDef& field);
@@ -120,6 +123,11 @@ std::string NameFromLabel(std::string label);
 // field.
 int LabelLeftLimit(const DialogResource& res, const ControlDef& label);
 inline constexpr int kLabelMargin = 2;  // dialog units kept free beside a label
+
+// Where the free room right of a field ends, in dialog units: the left edge
+// of the nearest control right of it on its row (a note, say), or the
+// dialog's edge, less kLabelMargin.
+int FieldRightLimit(const DialogResource& res, const ControlDef& field);
 
 // The order in which a back end creates the controls: the tab order, with
 // each field's label moved to directly before its field. Windows names a

@@ -199,16 +199,23 @@ QRect QtDialogWindow::Place(const ControlDef& def, QWidget* widget) const {
     return place;
 }
 
-// The label keeps its right edge beside its field and takes the free room at
-// its left, as far as its text needs.
+// A label that names a field leaves room for the field's advice sign, and
+// one whose text does not fit takes the free room at its left (FitLabel).
 void QtDialogWindow::GrowToFit(const ControlDef& def, QLabel& label) {
     if (label.height() >= 2 * label.fontMetrics().lineSpacing()) return;
     const QMargins margins = label.contentsMargins();
     const int needed =
         label.fontMetrics().horizontalAdvance(label.text()) + margins.left() + margins.right() + 1;
-    if (needed <= label.width()) return;
     QRect place = label.geometry();
-    place.setLeft(std::max(units_.X(LabelLeftLimit(resource_, def)), place.right() + 1 - needed));
+    int signRight = place.right() + 1;
+    if (const ControlDef* field = FieldOf(resource_, def)) {
+        const QRect at = units_.Rect(*field);
+        signRight = at.left() - AdviceSignRoom(at.height(), Em(), Dpi());
+    }
+    const LabelSpan span = FitLabel(place.left(), place.right() + 1, needed,
+                                    units_.X(LabelLeftLimit(resource_, def)), signRight);
+    place.setLeft(span.left);
+    place.setRight(span.right - 1);
     label.setGeometry(place);
 }
 
@@ -497,6 +504,10 @@ int QtDialogWindow::Dpi() const {
     return content_->logicalDpiX();
 }
 
+int QtDialogWindow::Em() const {
+    return QFontInfo(font()).pixelSize();
+}
+
 QRect QtDialogWindow::AdviceSign(int id) const {
     const auto advice = advice_.find(id);
     const QWidget* field = Control(id);
@@ -510,8 +521,8 @@ QRect QtDialogWindow::AdviceSign(int id) const {
             label->fontMetrics().horizontalAdvance(label->text()) + label->contentsMargins().left();
         roomLeft = label->geometry().left() + std::min(text, label->width());
     }
-    return QRectOf(AdviceSignPlace(place.left(), place.top(), place.bottom() + 1, roomLeft,
-                                   QFontInfo(font()).pixelSize(), Dpi()));
+    const int roomRight = units_.X(FieldRightLimit(resource_, *Find(id)->def));
+    return QRectOf(AdviceSignPlace(MarkRectOf(place), roomLeft, roomRight, Em(), Dpi()));
 }
 
 QRect QtDialogWindow::RequiredFrame(int id) const {

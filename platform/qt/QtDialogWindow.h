@@ -120,6 +120,7 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     // beside it while it has the keyboard focus.
     void FocusChanged(QWidget* now);
     int Dpi() const;
+    int Em() const;  // the dialog font's, in pixels
     Entry* Find(int id);
     const Entry* Find(int id) const;
 

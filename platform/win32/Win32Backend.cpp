@@ -346,6 +346,16 @@ RECT Win32Window::AdviceSign(int id) const {
         const LONG text = TextExtent(labelWindow, WindowText(labelWindow)).cx;
         roomLeft = at.left + std::min(text, at.right - at.left);
     }
+    // The dialog may be scrolled: the room right of the field as far from
+    // its right edge as the layout has it.
+    const ControlDef& def = Def(id);
+    RECT room{def.x + def.cx, 0, FieldRightLimit(resource_, def), 0};
+    MapDialogRect(hwnd_, &room);
+    const int roomRight = place.right + (room.right - room.left);
+    return RectOf(AdviceSignPlace(MarkRectOf(place), roomLeft, roomRight, Em(), Dpi()));
+}
+
+int Win32Window::Em() const {
     TEXTMETRICW metrics{};
     HDC dc = GetDC(hwnd_);
     const HGDIOBJ font =
@@ -353,8 +363,7 @@ RECT Win32Window::AdviceSign(int id) const {
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, font);
     ReleaseDC(hwnd_, dc);
-    const int em = metrics.tmHeight - metrics.tmInternalLeading;
-    return RectOf(AdviceSignPlace(place.left, place.top, place.bottom, roomLeft, em, Dpi()));
+    return metrics.tmHeight - metrics.tmInternalLeading;
 }
 
 RECT Win32Window::RequiredFrame(int id) const {
@@ -709,19 +718,25 @@ void Win32Window::SubclassControls() {
     }
 }
 
-// A label keeps its right edge beside its field and takes the free room at
-// its left, as far as its text needs.
+// A label that names a field leaves room for the field's advice sign, and
+// one whose text does not fit takes the free room at its left (FitLabel).
 void Win32Window::FitLabels() {
+    const int em = Em(), dpi = Dpi();
     for (const ControlDef& def : resource_.controls) {
         const HWND label = def.kind == ControlKind::Label ? WindowOf(def) : nullptr;
         if (label == nullptr) continue;
         RECT place = PlaceOf(label);
         const LONG needed = TextExtent(label, WindowText(label)).cx + 1;
-        if (needed <= place.right - place.left) continue;
+        LONG signRight = place.right;
+        if (const ControlDef* field = FieldOf(resource_, def)) {
+            const RECT at = PlaceOf(WindowOf(*field));
+            signRight = at.left - AdviceSignRoom(at.bottom - at.top, em, dpi);
+        }
         RECT limit{LabelLeftLimit(resource_, def), 0, 0, 0};
         MapDialogRect(hwnd_, &limit);
-        place.left = std::max(limit.left, place.right - needed);
-        SetWindowPos(label, nullptr, place.left, place.top, place.right - place.left,
+        const LabelSpan span = FitLabel(place.left, place.right, needed, limit.left, signRight);
+        if (span.left == place.left && span.right == place.right) continue;
+        SetWindowPos(label, nullptr, span.left, place.top, span.right - span.left,
                      place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }

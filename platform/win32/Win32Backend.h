@@ -44,8 +44,9 @@ class Win32Backend;
 // - format hints and required marks show as GuidanceView shows them, a
 //   required field framed in red by the dialog; a hint longer than its edit
 //   ends with an ellipsis (FitHint);
-// - a label whose text is wider than its rectangle grows to the left
-//   (LabelLeftLimit);
+// - a field's label leaves room at its right for the field's advice sign,
+//   and a label whose text is wider than its rectangle grows to the left
+//   (FitLabel, LabelLeftLimit);
 // - each field's description for screen readers is its tooltip's text, and a
 //   date picker is named by its label (Annotations);
 // - a field with advice or a required mark shows its tooltip below it while
@@ -146,9 +147,9 @@ class Win32Window : public DialogWindow {
     void EnsureToolTip();
     void SetSignToolTip(int id);
     void FitLabels();
-    void FitCueBanner(int id);
     RECT PlaceOf(HWND control) const;
     int Dpi() const;
+    int Em() const;  // the dialog font's, in pixels
     void InvalidateMarks(int id, const RECT& sign, const RECT& frame);
     void PaintMarks(HDC dc);
     void ShowFocusTip(HWND control);

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include "app/QuarnetApp.h"
+#include "platform/FieldMarks.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogWindow.h"
@@ -114,47 +116,75 @@ TEST_P(DialogOnScreen, HasItsSizeWhenItFitsAndScrollsToEveryButtonWhenNot) {
 }
 
 // Every label's text against its control, drawn whole on one line, never
-// over a neighbour; every hint whole in its field or ending with an ellipsis.
-TEST_P(DialogOnScreen, EveryLabelAndHintIsDrawnWhole) {
+// over its field or a neighbour on its row.
+TEST_P(DialogOnScreen, EveryLabelIsDrawnWhole) {
     const DialogUnits units(resource, *window.screen());
+    const QList<QLabel*> labels = window.findChildren<QLabel*>();
     for (const ControlDef& def : resource.controls) {
         if (def.kind != ControlKind::Label) continue;
-        const auto* found =
-            qobject_cast<QLabel*>(window.ScrollArea()->widget()->childAt(units.Rect(def).center()));
-        ASSERT_NE(found, nullptr) << resource.id << " " << def.x << "," << def.y;
-        const QLabel& label = *found;
-        const int text = label.fontMetrics().horizontalAdvance(label.text());
-        SCOPED_TRACE(label.text().toStdString());
-        EXPECT_LE(text, label.contentsRect().width()) << resource.id;
-        EXPECT_EQ(label.geometry().right(), units.Rect(def).right()) << "beside its field";
+        const QString text = GbkText::FromBytes(def.text).Chars();
+        const auto found = std::find_if(labels.begin(), labels.end(), [&](const QLabel* label) {
+            return label->text() == text && label->geometry().top() == units.Rect(def).top();
+        });
+        ASSERT_NE(found, labels.end()) << resource.id << " " << def.x << "," << def.y;
+        const QLabel& label = **found;
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_LE(label.fontMetrics().horizontalAdvance(text), label.contentsRect().width())
+            << resource.id;
+        EXPECT_LE(label.geometry().right(), units.Rect(def).right()) << "never over its field";
         EXPECT_GE(label.geometry().left(), units.X(LabelLeftLimit(resource, def)));
     }
 }
 
-// Every hint of a region dialog whole in its field, or ending with an ellipsis
-// and whole in the tooltip.
-TEST_P(DialogOnScreen, EveryHintIsWholeOrEndsWithAnEllipsis) {
-    const AppRegion* region = nullptr;
-    for (const AppRegion& r : Regions()) {
-        if (&r.make()->Layout() == &resource) region = &r;
+// A region dialog as the operator opens it, over the main one, with its
+// hints; a box while it opens is answered, as the operator would.
+class RegionDialogOnScreen : public ::testing::TestWithParam<int> {
+  protected:
+    RegionDialogOnScreen()
+        : resource(*FindDialogResource(GetParam())),
+          main(backend, mainDialog, *FindDialogResource(IDD_QUARNET_DIALOG), nullptr),
+          dialog(MakeRegionDialog(resource)),
+          window(backend, *dialog, resource, &main) {
+        backend.SetObserver(&answerer);
+        dialog->Attach(&window);
+        dialog->InitDialog();
     }
-    if (region == nullptr) GTEST_SKIP() << "no region dialog";
-    TempFolder folder;
-    // A box while the dialog opens is answered, as the operator would.
+    ~RegionDialogOnScreen() override {
+        dialog->Attach(nullptr);
+        backend.SetObserver(nullptr);
+    }
+
+    static std::unique_ptr<CDialogEx> MakeRegionDialog(const DialogResource& resource) {
+        for (const AppRegion& region : Regions()) {
+            if (std::unique_ptr<CDialogEx> made = region.make(); &made->Layout() == &resource) {
+                return made;
+            }
+        }
+        ADD_FAILURE() << "no region has dialog " << resource.id;
+        return std::make_unique<CDialogEx>(resource);
+    }
+
     struct : QtBackendObserver {
         void ModalStarting(QtDialogWindow&) override {}
         void MessageShown(QMessageBox& box, const std::string&) override {
             QTimer::singleShot(0, &box, [&box] { box.button(QMessageBox::Ok)->click(); });
         }
     } answerer;
-    backend.SetObserver(&answerer);
-    const std::unique_ptr<CDialogEx> regionDialog = region->make();
-    QtDialogWindow shown(backend, *regionDialog, resource, &main);
-    regionDialog->Attach(&shown);
-    regionDialog->InitDialog();
+    TempFolder folder;  // the settings file the dialog reads as it opens
+    const DialogResource& resource;
+    QtBackend backend;
+    CDialogEx mainDialog{DialogResourceOf(IDD_QUARNET_DIALOG)};
+    QtDialogWindow main;
+    std::unique_ptr<CDialogEx> dialog;
+    QtDialogWindow window;
+};
+
+// Every hint whole in its field, or ending with an ellipsis and whole in the
+// tooltip.
+TEST_P(RegionDialogOnScreen, EveryHintIsWholeOrEndsWithAnEllipsis) {
     int shortened = 0;
     for (const ControlDef& def : resource.controls) {
-        auto* edit = qobject_cast<QLineEdit*>(shown.Control(def.id));
+        auto* edit = qobject_cast<QLineEdit*>(window.Control(def.id));
         if (edit == nullptr || edit->placeholderText().isEmpty()) continue;
         const QString hint = edit->placeholderText();
         SCOPED_TRACE(hint.toStdString());
@@ -165,10 +195,62 @@ TEST_P(DialogOnScreen, EveryHintIsWholeOrEndsWithAnEllipsis) {
         EXPECT_LE(edit->fontMetrics().horizontalAdvance(hint), edit->width() - 2 * frame - 4);
         shortened += !whole;
     }
-    regionDialog->Attach(nullptr);
-    backend.SetObserver(nullptr);
     std::cout << "[ hints  ] dialog " << resource.id << ": " << shortened << " shortened\n";
 }
+
+// With advice and a required mark on every field at once, each field's
+// warning sign has its full size beside it (left, or where its label leaves
+// no room, right of it): clear of its label's text, of every other control
+// (the dialog's notes right of some fields among them) and of every required
+// frame, and drawn on the face.
+TEST_P(RegionDialogOnScreen, EveryAdviceSignHasItsFullSizeBesideItsField) {
+    QWidget& face = *window.ScrollArea()->widget();
+    std::vector<int> fields;
+    for (const ControlDef& def : resource.controls) {
+        if (!IsField(def) || LabelOf(resource, def) == nullptr) continue;
+        fields.push_back(def.id);
+        dialog->SetFieldAdvice(def.id, "x");
+        dialog->SetRequiredMark(def.id, true);
+    }
+    const QImage drawn = face.grab().toImage();
+    const int em = QFontInfo(window.font()).pixelSize();
+    int onTheRight = 0;
+    for (const int id : fields) {
+        SCOPED_TRACE(id);
+        const QRect sign = window.AdviceSign(id);
+        const QWidget& field = *window.Control(id);
+        EXPECT_EQ(sign.width(), AdviceSignSide(field.height(), em)) << resource.id;
+        EXPECT_EQ(sign.height(), sign.width());
+        const auto& label = *qobject_cast<const QLabel*>(window.Label(id));
+        const bool left = sign.right() < field.geometry().left();
+        EXPECT_TRUE(left || sign.left() > field.geometry().right()) << "beside the field";
+        EXPECT_TRUE(!left || label.geometry().left() + label.contentsMargins().left() +
+                                     label.fontMetrics().horizontalAdvance(label.text()) <
+                                 sign.left())
+            << "clear of the label's text";
+        onTheRight += !left;
+        for (const QWidget* other : face.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_FALSE(other->isVisible() && other->geometry().intersects(sign))
+                << other->metaObject()->className() << " " << other->accessibleName().toStdString();
+        }
+        for (const int framed : fields) {
+            EXPECT_FALSE(window.RequiredFrame(framed).intersects(sign)) << framed;
+        }
+        const QPoint fill(sign.left() + sign.width() / 4, sign.bottom() - 1);
+        EXPECT_EQ(drawn.pixel(fill * drawn.devicePixelRatio()) & 0xFFFFFF, kAdviceRgb);
+    }
+    // In the screen's pixels, which Qt's scaling may make more than the
+    // widgets' own.
+    const qreal ratio = window.devicePixelRatioF();
+    const QRect sign = fields.empty() ? QRect() : window.AdviceSign(fields.front());
+    std::cout << "[ signs  ] dialog " << resource.id << ": " << fields.size() << " signs ("
+              << onTheRight << " right of their fields) " << sign.width() * ratio << "x"
+              << sign.height() * ratio << " px, strokes " << MarkStroke(face.logicalDpiX()) * ratio
+              << " px at " << face.logicalDpiX() * ratio << " DPI\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, RegionDialogOnScreen,
+                         ::testing::Values(IDD_GDQY, IDD_FS_SD, IDD_HB_ZJK, IDD_ZJ_JH));
 
 bool InView(QScrollArea& area, const QWidget& widget) {
     const QRect place(widget.mapTo(area.viewport(), QPoint()), widget.size());

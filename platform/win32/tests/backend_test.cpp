@@ -203,7 +203,12 @@ TEST_F(Win32DialogTest, AdviceSignAppearsWithItsTooltipAndGoes) {
         // Painted already: amber fill and a white "!", against the face.
         const int height = sign.bottom - sign.top;
         const POINT fill{sign.left + (sign.right - sign.left) / 4, sign.bottom - 2};
-        const POINT bar{(sign.left + sign.right) / 2, sign.top + height / 2};
+        HDC screen = GetDC(w.Handle());
+        const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+        ReleaseDC(w.Handle(), screen);
+        const MarkRect drawn =
+            WarningSignIn({sign.left, sign.top, sign.right, sign.bottom}, dpi).bar;
+        const POINT bar{(drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2};
         const std::uint32_t face = Rgb(GetSysColor(COLOR_3DFACE));
         EXPECT_EQ(Rgb(PixelAt(w.Handle(), fill)), kAdviceRgb);
         EXPECT_EQ(Rgb(PixelAt(w.Handle(), bar)), 0xFFFFFFu);
@@ -393,12 +398,15 @@ void ExpectLayout(HWND dialog, const DialogResource& resource) {
         ASSERT_NE(control, nullptr) << def.id;
         RECT want = DialogUnitsToPixels(dialog, def);
         const RECT got = PlaceInDialog(dialog, control);
-        // A label too narrow for its text has grown to the left (LabelFit).
-        if (def.kind == ControlKind::Label && got.left < want.left) {
+        // A label leaves its field's advice sign room at its right, and one
+        // too narrow for its text grows to the left (FitLabel).
+        if (def.kind == ControlKind::Label && !EqualRect(&want, &got)) {
             RECT limit{LabelLeftLimit(resource, def), 0, 0, 0};
             MapDialogRect(dialog, &limit);
             EXPECT_GE(got.left, limit.left) << "a label grows only into free room";
+            EXPECT_LE(got.right, want.right) << "never over its field";
             want.left = got.left;
+            want.right = got.right;
         }
         EXPECT_TRUE(EqualRect(&want, &got))
             << "control " << def.id << " at " << Describe(got) << " instead of " << Describe(want);

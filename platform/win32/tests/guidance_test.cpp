@@ -14,9 +14,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/QuarnetApp.h"
 #include "platform/DialogMetrics.h"
+#include "platform/FieldMarks.h"
 #include "platform/win32/SystemText.h"
 #include "platform/win32/Win32Backend.h"
 #include "platform/win32/tests/TempDir.h"
@@ -259,9 +261,19 @@ TEST(Win32GuidanceTest, MarkedFieldShowsItsTooltipWhileItHasTheFocus) {
 
 RECT PlaceInDialog(HWND dialog, HWND control);
 
+// The width of a control's text in its own font.
+LONG TextWidth(HWND control) {
+    const std::wstring text = WindowText(control);
+    HDC dc = GetDC(control);
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    ReleaseDC(control, dc);
+    return extent.cx;
+}
+
 // Every label's text against its control at the DPI the tests run at: drawn
-// whole on one line, its right edge where the layout puts it, never over its
-// neighbour on the row.
+// whole on one line, never over its field or its neighbour on the row.
 TEST(Win32LabelFitTest, EveryLabelIsDrawnWhole) {
     for (const AppRegion& region : Regions()) {
         const std::unique_ptr<CDialogEx> made = region.make();
@@ -275,24 +287,87 @@ TEST(Win32LabelFitTest, EveryLabelIsDrawnWhole) {
                 if (def.kind != ControlKind::Label) continue;
                 const HWND label = w.WindowOf(def);
                 ASSERT_NE(label, nullptr);
-                const std::wstring text = WindowText(label);
-                HDC labelDc = GetDC(label);
-                SelectObject(labelDc,
-                             reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
-                SIZE extent{};
-                GetTextExtentPoint32W(labelDc, text.c_str(), static_cast<int>(text.size()),
-                                      &extent);
-                ReleaseDC(label, labelDc);
                 RECT client, at{def.x, def.y, def.x + def.cx, def.y + def.cy},
                     limit{LabelLeftLimit(dialog.Layout(), def), 0, 0, 0};
                 GetClientRect(label, &client);
                 MapDialogRect(w.Handle(), &at);
                 MapDialogRect(w.Handle(), &limit);
                 const RECT place = PlaceInDialog(w.Handle(), label);
-                EXPECT_LE(extent.cx, client.right) << region.name << " " << GbkDroppingOthers(text);
-                EXPECT_NEAR(place.right, at.right, 1) << "beside its field";
+                EXPECT_LE(TextWidth(label), client.right)
+                    << region.name << " " << GbkDroppingOthers(WindowText(label));
+                EXPECT_LE(place.right, at.right + 1) << "never over its field";
                 EXPECT_GE(place.left, limit.left);
             }
+        });
+    }
+}
+
+BOOL CALLBACK NoteChild(HWND child, LPARAM into) {
+    reinterpret_cast<std::vector<HWND>*>(into)->push_back(child);
+    return TRUE;
+}
+
+// With advice and a required mark on every field at once, each field's
+// warning sign has its full size beside it (left, or where its label leaves
+// no room, right of it): clear of its label's text, of every other control
+// (the dialog's notes right of some fields among them) and of every required
+// frame, and painted on the face.
+TEST(Win32LabelFitTest, EveryAdviceSignHasItsFullSizeBesideItsField) {
+    for (const AppRegion& region : Regions()) {
+        const std::unique_ptr<CDialogEx> made = region.make();
+        auto& dialog = dynamic_cast<CFieldDialog&>(*made);
+        RunDialog(dialog, [&](Win32Window& w) {
+            std::vector<int> fields;
+            for (const ControlDef& def : dialog.Layout().controls) {
+                if (!IsField(def) || LabelOf(dialog.Layout(), def) == nullptr) continue;
+                fields.push_back(def.id);
+                w.Dialog().SetFieldAdvice(def.id, "x");
+                w.Dialog().SetRequiredMark(def.id, true);
+            }
+            std::vector<HWND> children;
+            EnumChildWindows(w.Handle(), NoteChild, reinterpret_cast<LPARAM>(&children));
+            HDC dc = GetDC(w.Handle());
+            TEXTMETRICW metrics{};
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(w.Handle(), WM_GETFONT, 0, 0)));
+            GetTextMetricsW(dc, &metrics);
+            const int em = metrics.tmHeight - metrics.tmInternalLeading;
+            const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+            int onTheRight = 0;
+            for (const int id : fields) {
+                SCOPED_TRACE(id);
+                const HWND field = GetDlgItem(w.Handle(), id);
+                const RECT sign = w.AdviceSign(id), place = PlaceInDialog(w.Handle(), field);
+                EXPECT_EQ(sign.right - sign.left, AdviceSignSide(place.bottom - place.top, em))
+                    << region.name;
+                EXPECT_EQ(sign.bottom - sign.top, sign.right - sign.left);
+                const bool left = sign.right <= place.left;
+                EXPECT_TRUE(left || sign.left >= place.right) << "beside the field";
+                const HWND label =
+                    w.WindowOf(*LabelOf(dialog.Layout(), *FindControl(dialog.Layout(), id)));
+                EXPECT_TRUE(!left ||
+                            PlaceInDialog(w.Handle(), label).left + TextWidth(label) < sign.left)
+                    << "clear of the label's text";
+                onTheRight += !left;
+                for (const HWND other : children) {
+                    RECT at = PlaceInDialog(w.Handle(), other), overlap;
+                    EXPECT_FALSE(IsWindowVisible(other) && IntersectRect(&overlap, &at, &sign))
+                        << GbkDroppingOthers(WindowText(other));
+                }
+                for (const int framed : fields) {
+                    RECT frame = w.RequiredFrame(framed), overlap;
+                    EXPECT_FALSE(IntersectRect(&overlap, &frame, &sign)) << framed;
+                }
+                const POINT fill{sign.left + (sign.right - sign.left) / 4, sign.bottom - 2};
+                const COLORREF painted = GetPixel(dc, fill.x, fill.y);
+                EXPECT_EQ(painted, RGB((kAdviceRgb >> 16) & 0xFF, (kAdviceRgb >> 8) & 0xFF,
+                                       kAdviceRgb & 0xFF));
+            }
+            ReleaseDC(w.Handle(), dc);
+            const RECT sign = fields.empty() ? RECT{} : w.AdviceSign(fields.front());
+            std::cout << "[ signs  ] " << region.name << ": " << fields.size() << " signs ("
+                      << onTheRight << " right of their fields) " << sign.right - sign.left << "x"
+                      << sign.bottom - sign.top << " px, strokes " << MarkStroke(dpi) << " px at "
+                      << dpi << " DPI\n";
         });
     }
 }
