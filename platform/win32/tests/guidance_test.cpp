@@ -332,7 +332,7 @@ TEST(Win32LabelFitTest, EveryAdviceSignHasItsFullSizeBesideItsField) {
             GetTextMetricsW(dc, &metrics);
             const int em = metrics.tmHeight - metrics.tmInternalLeading;
             const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
-            int onTheRight = 0;
+            int onTheRight = 0, seen = 0;
             for (const int id : fields) {
                 SCOPED_TRACE(id);
                 const HWND field = GetDlgItem(w.Handle(), id);
@@ -357,17 +357,22 @@ TEST(Win32LabelFitTest, EveryAdviceSignHasItsFullSizeBesideItsField) {
                     RECT frame = w.RequiredFrame(framed), overlap;
                     EXPECT_FALSE(IntersectRect(&overlap, &frame, &sign)) << framed;
                 }
+                // A dialog larger than the test display (192 DPI) is read
+                // where it shows; the system answers CLR_INVALID beyond.
                 const POINT fill{sign.left + (sign.right - sign.left) / 4, sign.bottom - 2};
                 const COLORREF painted = GetPixel(dc, fill.x, fill.y);
+                if (painted == CLR_INVALID) continue;
                 EXPECT_EQ(painted, RGB((kAdviceRgb >> 16) & 0xFF, (kAdviceRgb >> 8) & 0xFF,
                                        kAdviceRgb & 0xFF));
+                ++seen;
             }
+            EXPECT_GT(seen, 0) << region.name;
             ReleaseDC(w.Handle(), dc);
             const RECT sign = fields.empty() ? RECT{} : w.AdviceSign(fields.front());
             std::cout << "[ signs  ] " << region.name << ": " << fields.size() << " signs ("
                       << onTheRight << " right of their fields) " << sign.right - sign.left << "x"
                       << sign.bottom - sign.top << " px, strokes " << MarkStroke(dpi) << " px at "
-                      << dpi << " DPI\n";
+                      << dpi << " DPI; " << seen << " read back on the display\n";
         });
     }
 }
