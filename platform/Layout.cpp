@@ -32,6 +32,13 @@ const ControlDef* LabelOf(const DialogResource& res, const ControlDef& field) {
     return nearest;
 }
 
+const ControlDef* FieldOf(const DialogResource& res, const ControlDef& label) {
+    for (const ControlDef& field : res.controls) {
+        if (IsField(field) && LabelOf(res, field) == &label) return &field;
+    }
+    return nullptr;
+}
+
 std::string FieldName(const DialogResource& res, const ControlDef& field) {
     const ControlDef* label = LabelOf(res, field);
     return label ? NameFromLabel(label->text) : std::string();
@@ -66,6 +73,24 @@ std::vector<const ControlDef*> CreationOrder(const DialogResource& res) {
         order.push_back(&control);
     }
     return order;
+}
+
+int LabelLeftLimit(const DialogResource& res, const ControlDef& label) {
+    int limit = kLabelMargin;
+    for (const ControlDef& other : res.controls) {
+        if (&other == &label || !SameRow(other, label) || RightOf(other) > label.x) continue;
+        limit = std::max(limit, RightOf(other) + kLabelMargin);
+    }
+    return std::min(limit, static_cast<int>(label.x));
+}
+
+int FieldRightLimit(const DialogResource& res, const ControlDef& field) {
+    int limit = res.cx - kLabelMargin;
+    for (const ControlDef& other : res.controls) {
+        if (&other == &field || !SameRow(other, field) || other.x < RightOf(field)) continue;
+        limit = std::min(limit, other.x - kLabelMargin);
+    }
+    return std::max(limit, RightOf(field));
 }
 
 const ControlDef* FindControl(const DialogResource& res, int id) {

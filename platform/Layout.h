@@ -105,6 +105,9 @@ inline bool IsField(const ControlDef& c) {
 // installer's check all take it from here.
 const ControlDef* LabelOf(const DialogResource& res, const ControlDef& field);
 
+// The field that `label` names (LabelOf), or nullptr.
+const ControlDef* FieldOf(const DialogResource& res, const ControlDef& label);
+
 // The field's name: its label's text as a name, GBK; empty when the field has
 // no label.
 std::string FieldName(const DialogResource& res, const ControlDef& field);
@@ -112,6 +115,19 @@ std::string FieldName(const DialogResource& res, const ControlDef& field);
 // A label's text (GBK) as the name of what it labels: without its closing
 // colon, full-width or ASCII.
 std::string NameFromLabel(std::string label);
+
+// Where a label whose text is wider than its rectangle may start instead, in
+// dialog units: the right edge of the nearest control left of it on its row,
+// or the dialog's margin. A label that does not fit grows toward the left,
+// where the layouts leave the free space, and keeps its right edge beside its
+// field.
+int LabelLeftLimit(const DialogResource& res, const ControlDef& label);
+inline constexpr int kLabelMargin = 2;  // dialog units kept free beside a label
+
+// Where the free room right of a field ends, in dialog units: the left edge
+// of the nearest control right of it on its row (a note, say), or the
+// dialog's edge, less kLabelMargin.
+int FieldRightLimit(const DialogResource& res, const ControlDef& field);
 
 // The order in which a back end creates the controls: the tab order, with
 // each field's label moved to directly before its field. Windows names a

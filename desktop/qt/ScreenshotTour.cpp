@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/QuarnetApp.h"
+#include "desktop/TourMarks.h"
 #include "platform/qt/QtDialogWindow.h"
 
 namespace quarnet {
@@ -21,7 +22,7 @@ ScreenshotTour::~ScreenshotTour() {
 }
 
 bool ScreenshotTour::Complete() const {
-    return static_cast<std::size_t>(saved_.size()) == 1 + Regions().size();
+    return static_cast<std::size_t>(saved_.size()) == 2 + Regions().size();
 }
 
 void ScreenshotTour::ModalStarting(QtDialogWindow& window) {
@@ -38,6 +39,12 @@ void ScreenshotTour::Visit(QtDialogWindow& window) {
     if (window.Ended()) return;
     const bool isMain = backend_.Windows().front() == &window;
     if (!isMain || nextRegion_ == 0) Save(window);
+    // The first region once more, with its marks.
+    if (auto* region = dynamic_cast<CFieldDialog*>(&window.Dialog());
+        region != nullptr && nextRegion_ == 1) {
+        ShowTourMarks(*region);
+        Save(window, QStringLiteral("-marks"));
+    }
     if (!isMain || nextRegion_ == Regions().size()) {
         window.Dialog().Command(IDCANCEL);
         return;
@@ -46,9 +53,9 @@ void ScreenshotTour::Visit(QtDialogWindow& window) {
     QTimer::singleShot(0, &window, [this, &window] { Visit(window); });
 }
 
-void ScreenshotTour::Save(QtDialogWindow& window) {
-    const QString path =
-        QDir(folder_).filePath(QStringLiteral("dialog-%1.png").arg(window.Resource().id));
+void ScreenshotTour::Save(QtDialogWindow& window, const QString& suffix) {
+    const QString path = QDir(folder_).filePath(
+        QStringLiteral("dialog-%1%2.png").arg(window.Resource().id).arg(suffix));
     if (window.grab().save(path, "PNG")) saved_ << path;
 }
 

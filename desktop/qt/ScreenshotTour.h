@@ -12,7 +12,9 @@ namespace quarnet {
 
 class ScreenshotTour : public QtBackendObserver {
   public:
-    // Saves `folder`/dialog-RESOURCE.png for each dialog; observes `backend`
+    // Saves `folder`/dialog-RESOURCE.png for each dialog, and
+    // dialog-RESOURCE-marks.png of the first region dialog with its required
+    // marks and advice (ShowTourMarks); observes `backend`
     // for as long as it lives.
     ScreenshotTour(QtBackend& backend, const QString& folder);
     ~ScreenshotTour() override;
@@ -30,7 +32,7 @@ class ScreenshotTour : public QtBackendObserver {
 
   private:
     void Visit(QtDialogWindow& window);
-    void Save(QtDialogWindow& window);
+    void Save(QtDialogWindow& window, const QString& suffix = {});
 
     QtBackend& backend_;
     QString folder_;

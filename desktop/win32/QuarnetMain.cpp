@@ -17,6 +17,7 @@
 
 #include "QuarnetVersion.h"
 #include "app/QuarnetApp.h"
+#include "desktop/TourMarks.h"
 #include "platform/Replay.h"
 #include "platform/win32/Screenshot.h"
 #include "platform/win32/StdStreams.h"
@@ -174,16 +175,24 @@ void Settle() {
 // The main dialog, then each region dialog opened from it in turn.
 std::vector<std::function<void()>> ScreenshotTour(Win32Backend& backend, const std::wstring& dir,
                                                   bool& failed) {
-    auto shoot = [&backend, dir, &failed] {
+    auto save = [&backend, dir, &failed](const std::wstring& suffix) {
         Settle();
         const std::wstring name =
-            L"dialog-" + std::to_wstring(backend.Top().Resource().id) + L".bmp";
+            L"dialog-" + std::to_wstring(backend.Top().Resource().id) + suffix + L".bmp";
         failed |= !SaveWindowPicture(backend.Top().Handle(), dir + L"\\" + name);
     };
+    auto shoot = [save] { save(L""); };
     std::vector<std::function<void()>> tour{shoot};
     for (const AppRegion& region : Regions()) {
         tour.push_back([&backend, &region] { backend.PressMainButton(region.mainButton); });
         tour.push_back(shoot);
+        // The first region once more, with its marks.
+        if (&region == &Regions().front()) {
+            tour.push_back([&backend, save] {
+                ShowTourMarks(dynamic_cast<CFieldDialog&>(backend.Top().Dialog()));
+                save(L"-marks");
+            });
+        }
         tour.push_back([&backend] { backend.CloseRegion(); });
     }
     tour.push_back([&backend] { backend.CloseMain(); });

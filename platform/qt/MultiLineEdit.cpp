@@ -1,5 +1,6 @@
 #include "platform/qt/MultiLineEdit.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -21,10 +22,42 @@ QString WithLfBreaks(QString text) {
     return text;
 }
 
+// The control is read-only to the toolkit, as every change goes through
+// Replace; a screen reader is told what the operator meets: an editable
+// field, a password field where it is masked, whose masked text it never reads.
+class MultiLineEditAccessible : public QAccessibleWidget {
+  public:
+    explicit MultiLineEditAccessible(MultiLineEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.readOnly = false;
+        state.multiLine = true;
+        state.passwordEdit = Edit().Masked();
+        return state;
+    }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) return Edit().Masked() ? QString() : Edit().Shown();
+        return QAccessibleWidget::text(kind);
+    }
+
+  private:
+    const MultiLineEdit& Edit() const { return *static_cast<const MultiLineEdit*>(widget()); }
+};
+
+QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
+    if (className != QLatin1String(MultiLineEdit::staticMetaObject.className())) return nullptr;
+    auto* edit = qobject_cast<MultiLineEdit*>(object);
+    return edit ? new MultiLineEditAccessible(edit) : nullptr;
+}
+
 }  // namespace
 
 MultiLineEdit::MultiLineEdit(bool masked, QWidget* parent)
     : QPlainTextEdit(parent), masked_(masked) {
+    static const bool installed = (QAccessible::installFactory(&AccessibleFor), true);
+    (void)installed;
     // The document only shows the text; every change goes through Replace,
     // which checks it first.
     setReadOnly(true);

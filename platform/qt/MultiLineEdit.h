@@ -29,6 +29,7 @@ class MultiLineEdit : public QPlainTextEdit, public GbkEdit {
     // What the control shows: the text, or one mask character for each of
     // its characters with the line breaks kept.
     QString Shown() const { return toPlainText(); }
+    bool Masked() const { return masked_; }
 
   signals:
     // Every accepted user edit.

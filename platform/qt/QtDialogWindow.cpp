@@ -1,10 +1,14 @@
 #include "platform/qt/QtDialogWindow.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,9 +16,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/FieldMarks.h"
+#include "platform/TextFit.h"
 #include "platform/qt/GbkLineEdit.h"
 #include "platform/qt/MultiLineEdit.h"
 #include "platform/qt/PickerDateEdit.h"
@@ -54,9 +62,9 @@ bool LeavesForAnotherControl(const QEvent& event) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-// A one-line label whose text is wider than the label at this DPI (the
-// glyphs round up to whole pixels) takes a slightly smaller font instead of
-// wrapping its last characters out of sight.
+// A one-line label whose text is still wider than the label when it has
+// grown as far left as it may (GrowToFit) takes a slightly smaller font
+// instead of wrapping its last characters out of sight.
 bool Wraps(const QLabel& label) {
     return label.heightForWidth(label.width()) >= 2 * label.fontMetrics().lineSpacing();
 }
@@ -68,6 +76,54 @@ void FitOnOneLine(QLabel& label) {
         font.setPointSizeF(font.pointSizeF() * 0.95);
         label.setFont(font);
     }
+}
+
+QColor ColourOf(std::uint32_t rgb) {
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+std::uint32_t RgbOf(const QColor& colour) {
+    return static_cast<std::uint32_t>(colour.rgb()) & 0xFFFFFF;
+}
+
+// The hints' grey: the field's text colour mixed into its background as far
+// as a hint needs to read at 4.5:1 on a plain and on a required field.
+QColor HintColour(const QPalette& palette) {
+    const QColor text = palette.color(QPalette::Text);
+    const QColor base = palette.color(QPalette::Base);
+    QColor mixed = text;
+    for (int part = 50; part <= 100; part += 5) {
+        const auto mix = [&](int t, int b) { return (t * part + b * (100 - part)) / 100; };
+        mixed = QColor(mix(text.red(), base.red()), mix(text.green(), base.green()),
+                       mix(text.blue(), base.blue()));
+        if (ContrastRatio(RgbOf(mixed), RgbOf(base)) >= 4.5 &&
+            ContrastRatio(RgbOf(mixed), kRequiredTintRgb) >= 4.5) {
+            break;
+        }
+    }
+    return mixed;
+}
+
+QRect QRectOf(const MarkRect& r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+MarkRect MarkRectOf(const QRect& r) {
+    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+// The width a line edit leaves its placeholder, as QLineEdit lays it out.
+int PlaceholderWidth(QLineEdit& edit) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame()
+                           ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit)
+                           : 0;
+    const QRect contents =
+        edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    const QMargins margins = edit.textMargins();
+    // QLineEdit keeps two pixels free on either side of the text.
+    return contents.width() - margins.left() - margins.right() - 4;
 }
 
 QScreen& ScreenOf(const QWidget* owner) {
@@ -109,7 +165,10 @@ QtDialogWindow::QtDialogWindow(QtBackend& backend, CDialogEx& dialog,
     for (const ControlDef& def : resource.controls) {
         QWidget* widget = Create(def);
         widget->setGeometry(Place(def, widget));
-        if (auto* label = qobject_cast<QLabel*>(widget)) FitOnOneLine(*label);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            GrowToFit(def, *label);
+            FitOnOneLine(*label);
+        }
         if (!IsTabStop(def) && widget->focusPolicy() != Qt::NoFocus) {
             widget->setFocusPolicy(Qt::ClickFocus);
         }
@@ -117,6 +176,12 @@ QtDialogWindow::QtDialogWindow(QtBackend& backend, CDialogEx& dialog,
         entries_.push_back({&def, widget, TextOf(def)});
     }
     NameFields();
+    QPalette hints = palette();
+    hints.setColor(QPalette::PlaceholderText, HintColour(hints));
+    setPalette(hints);
+    content_->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { FocusChanged(now); });
     if (IsResizable(resource)) {
         resize(units_.Size(resource));
     } else {
@@ -132,6 +197,26 @@ QRect QtDialogWindow::Place(const ControlDef& def, QWidget* widget) const {
         place.setHeight(std::max(place.height(), widget->fontMetrics().height()));
     }
     return place;
+}
+
+// A label that names a field leaves room for the field's advice sign, and
+// one whose text does not fit takes the free room at its left (FitLabel).
+void QtDialogWindow::GrowToFit(const ControlDef& def, QLabel& label) {
+    if (label.height() >= 2 * label.fontMetrics().lineSpacing()) return;
+    const QMargins margins = label.contentsMargins();
+    const int needed =
+        label.fontMetrics().horizontalAdvance(label.text()) + margins.left() + margins.right() + 1;
+    QRect place = label.geometry();
+    int signRight = place.right() + 1;
+    if (const ControlDef* field = FieldOf(resource_, def)) {
+        const QRect at = units_.Rect(*field);
+        signRight = at.left() - AdviceSignRoom(at.height(), Em(), Dpi());
+    }
+    const LabelSpan span = FitLabel(place.left(), place.right() + 1, needed,
+                                    units_.X(LabelLeftLimit(resource_, def)), signRight);
+    place.setLeft(span.left);
+    place.setRight(span.right - 1);
+    label.setGeometry(place);
 }
 
 QWidget* QtDialogWindow::Create(const ControlDef& def) {
@@ -346,18 +431,38 @@ void QtDialogWindow::ShowControl(QWidget* widget) {
 void QtDialogWindow::ShowGuidance(int id, const FieldGuidance& guidance) {
     QWidget* widget = Control(id);
     if (widget == nullptr) return;
-    const QString hint = GbkText::FromBytes(guidance.hint).Chars();
-    if (auto* line = qobject_cast<QLineEdit*>(widget)) line->setPlaceholderText(hint);
-    if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) lines->setPlaceholderText(hint);
-    // A screen reader says the form after the name, as the tooltip shows it.
-    widget->setAccessibleDescription(hint);
+    const bool wasRequired = guidance_[id].required;
     guidance_[id] = guidance;
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+        lines->setPlaceholderText(GbkText::FromBytes(guidance.hint).Chars());
+    }
+    FitPlaceholder(id);
     ComposeToolTip(id);
-    // A thick frame as well as the tint: the tooltip and the frame tell it
-    // without the colour.
-    widget->setStyleSheet(guidance.required
-                              ? QStringLiteral("border: 2px solid #c00000; background: #fff0f0;")
-                              : QString());
+    if (guidance.required != wasRequired) {
+        if (guidance.required) {
+            QPalette tinted = widget->palette();
+            tinted.setColor(QPalette::Base, ColourOf(kRequiredTintRgb));
+            widget->setPalette(tinted);
+        } else {
+            widget->setPalette(QPalette());  // the window's own again
+        }
+        content_->update(QRectOf(quarnet::RequiredFrame(MarkRectOf(widget->geometry()), Dpi())));
+    }
+    if (focusTip_ == id || QApplication::focusWidget() == widget) FocusChanged(widget);
+}
+
+// The whole hint stays in the tooltip and the description.
+void QtDialogWindow::FitPlaceholder(int id) {
+    auto* line = qobject_cast<QLineEdit*>(Control(id));
+    if (line == nullptr) return;
+    const QString hint = GbkText::FromBytes(guidance_[id].hint).Chars();
+    const int room = PlaceholderWidth(*line);
+    const QFontMetrics metrics = line->fontMetrics();
+    line->setPlaceholderText(
+        QString::fromStdU16String(FitHint(hint.toStdU16String(), [&](std::u16string_view text) {
+            return metrics.horizontalAdvance(QString::fromStdU16String(std::u16string(text))) <=
+                   room;
+        })));
 }
 
 std::string QtDialogWindow::AccessibleName(int id) const {
@@ -383,35 +488,16 @@ void QtDialogWindow::SetWarningColor(int id, bool warning) {
     widget->setPalette(palette);
 }
 
-QLabel* QtDialogWindow::CreateAdviceMark(const QWidget& field) {
-    auto* mark = new QLabel(QStringLiteral("!"), content_);
-    mark->setTextFormat(Qt::PlainText);
-    mark->setAlignment(Qt::AlignCenter);
-    mark->setFocusPolicy(Qt::NoFocus);
-    QFont font = mark->font();
-    font.setBold(true);
-    mark->setFont(font);
-    // Amber, not red: the value may be right, and nothing was refused.
-    QPalette palette = mark->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xB3, 0x6B, 0x00));
-    mark->setPalette(palette);
-    // In the gap between the field and its label, which every layout leaves.
-    const int width = mark->fontMetrics().horizontalAdvance(QLatin1Char('!')) + 2;
-    const QRect place = field.geometry();
-    mark->setGeometry(place.left() - width, place.top(), width, place.height());
-    return mark;
-}
-
 void QtDialogWindow::SetFieldAdvice(int id, const std::string& advice) {
     const Entry* entry = Find(id);
     if (entry == nullptr) return;
-    const QString text = advice.empty() ? QString() : GbkText::FromBytes(advice).Chars();
-    QLabel*& mark = adviceMarks_[id];
-    if (mark == nullptr) mark = CreateAdviceMark(*entry->widget);
-    mark->setToolTip(text);
-    mark->setVisible(!text.isEmpty());
+    const QRect before = AdviceSign(id);
     advice_[id] = advice;
+    content_->update(before | AdviceSign(id));
     ComposeToolTip(id);
+    if (focusTip_ == id || QApplication::focusWidget() == entry->widget) {
+        FocusChanged(entry->widget);
+    }
 }
 
 void QtDialogWindow::SetFieldNote(int id, const std::string& note) {
@@ -448,9 +534,87 @@ CompletionList* QtDialogWindow::Completions(int id) const {
     return it == completions_.end() ? nullptr : it->second;
 }
 
-QWidget* QtDialogWindow::AdviceMark(int id) const {
-    const auto it = adviceMarks_.find(id);
-    return it == adviceMarks_.end() ? nullptr : it->second;
+int QtDialogWindow::Dpi() const {
+    return content_->logicalDpiX();
+}
+
+int QtDialogWindow::Em() const {
+    return QFontInfo(font()).pixelSize();
+}
+
+QRect QtDialogWindow::AdviceSign(int id) const {
+    const auto advice = advice_.find(id);
+    const QWidget* field = Control(id);
+    if (advice == advice_.end() || advice->second.empty() || field == nullptr) return {};
+    const QRect place = field->geometry();
+    // Beside the end of the label's text, which may leave the label's own
+    // rectangle free at its right.
+    int roomLeft = 0;
+    if (const auto* label = qobject_cast<const QLabel*>(Label(id))) {
+        const int text =
+            label->fontMetrics().horizontalAdvance(label->text()) + label->contentsMargins().left();
+        roomLeft = label->geometry().left() + std::min(text, label->width());
+    }
+    const int roomRight = units_.X(FieldRightLimit(resource_, *Find(id)->def));
+    return QRectOf(AdviceSignPlace(MarkRectOf(place), roomLeft, roomRight, Em(), Dpi()));
+}
+
+QRect QtDialogWindow::RequiredFrame(int id) const {
+    const auto guidance = guidance_.find(id);
+    const QWidget* field = Control(id);
+    if (guidance == guidance_.end() || !guidance->second.required || field == nullptr) return {};
+    return QRectOf(quarnet::RequiredFrame(MarkRectOf(field->geometry()), Dpi()));
+}
+
+void QtDialogWindow::PaintMarks() {
+    QPainter painter(content_);
+    const QColor white(Qt::white);
+    for (const auto& [id, guidance] : guidance_) {
+        const QRect frame = RequiredFrame(id);
+        if (frame.isEmpty()) continue;
+        const QRect field = Control(id)->geometry();
+        const QColor red = ColourOf(kRequiredFrameRgb);
+        painter.fillRect(QRect(frame.topLeft(), QPoint(frame.right(), field.top() - 1)), red);
+        painter.fillRect(QRect(QPoint(frame.left(), field.bottom() + 1), frame.bottomRight()), red);
+        painter.fillRect(QRect(frame.topLeft(), QPoint(field.left() - 1, frame.bottom())), red);
+        painter.fillRect(QRect(QPoint(field.right() + 1, frame.top()), frame.bottomRight()), red);
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const auto& [id, advice] : advice_) {
+        const QRect place = AdviceSign(id);
+        if (place.isEmpty()) continue;
+        const WarningSign sign = WarningSignIn(MarkRectOf(place), Dpi());
+        QPolygon triangle;
+        for (const MarkPoint& p : sign.triangle) triangle << QPoint(p.x, p.y);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ColourOf(kAdviceRgb));
+        painter.drawPolygon(triangle);
+        painter.fillRect(QRectOf(sign.bar), white);
+        painter.fillRect(QRectOf(sign.dot), white);
+    }
+}
+
+bool QtDialogWindow::ShowMarkToolTip(const QHelpEvent& event) {
+    for (const auto& [id, advice] : advice_) {
+        const QRect place = AdviceSign(id);
+        if (!place.contains(event.pos())) continue;
+        QToolTip::showText(event.globalPos(), GbkText::FromBytes(advice).Chars(), content_, place);
+        return true;
+    }
+    return false;
+}
+
+void QtDialogWindow::FocusChanged(QWidget* now) {
+    const int id = now != nullptr && isAncestorOf(now) ? ControlIdOf(now) : kNoId;
+    const bool marked = id != kNoId && (!AdviceSign(id).isEmpty() || !RequiredFrame(id).isEmpty());
+    if (!marked) {
+        if (std::exchange(focusTip_, kNoId) != kNoId) QToolTip::hideText();
+        return;
+    }
+    focusTip_ = id;
+    QWidget* field = Control(id);
+    // Below the field, where neither its label nor its text is covered.
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), field->toolTip(), field);
 }
 
 // The one place a field's tooltip is made: its advice, on a line of its own
@@ -459,10 +623,13 @@ void QtDialogWindow::ComposeToolTip(int id) {
     const Entry* entry = Find(id);
     if (entry == nullptr) return;
     const auto advice = advice_.find(id);
-    entry->widget->setToolTip(
+    const QString text =
         GbkText::FromBytes(
             TooltipText(guidance_[id], advice == advice_.end() ? std::string() : advice->second))
-            .Chars());
+            .Chars();
+    entry->widget->setToolTip(text);
+    // A screen reader says it after the name, as the tooltip shows it.
+    entry->widget->setAccessibleDescription(text);
 }
 
 void QtDialogWindow::reject() {
@@ -483,6 +650,13 @@ void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content_) {
+        if (event->type() == QEvent::Paint) PaintMarks();
+        if (event->type() == QEvent::ToolTip && ShowMarkToolTip(*static_cast<QHelpEvent*>(event))) {
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (auto* button = qobject_cast<QPushButton*>(watched)) {
         if (event->type() == QEvent::FocusIn) button->setDefault(true);
         if (LeavesForAnotherControl(*event)) button->setDefault(false);

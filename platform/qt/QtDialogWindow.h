@@ -12,6 +12,7 @@
 #include "platform/qt/FieldExtras.h"
 #include "platform/qt/GbkText.h"
 
+class QHelpEvent;
 class QLabel;
 class QMessageBox;
 class QScrollArea;
@@ -42,17 +43,19 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     void EndDialog(int result) override;
     void MarkNotSaved(bool notSaved) override;
     void SetWarningColor(int id, bool warning) override;
-    // A placeholder in the empty edit, the tooltip, and a thick red frame on
-    // a tinted background while required.
+    // A placeholder in the empty edit (shortened with an ellipsis where it
+    // does not fit, FitHint), the tooltip, and while required a red frame
+    // around the field and a tinted background; the field's own frame, and
+    // with it the focus, stays as the style draws it.
     void ShowGuidance(int id, const FieldGuidance& guidance) override;
     void ScrollIntoView(int id) override { ShowControl(Control(id)); }
     // What the accessibility tree tells of the control's widget.
     std::string AccessibleName(int id) const override;
-    // A small amber "!" in the gap left of the field, with the advice as the
-    // tooltip of both; the field's tooltip is composed in ComposeToolTip.
+    // A warning sign left of the field, drawn on the dialog's face (so that
+    // it is no node of the accessibility tree: the field's description tells
+    // the advice), with the advice as its tooltip; the field's tooltip and
+    // description are composed in ComposeToolTip.
     void SetFieldAdvice(int id, const std::string& advice) override;
-    // The mark beside control `id`, nullptr when it was never marked.
-    QWidget* AdviceMark(int id) const;
     // Greyed words in the edit's right end (FieldNote).
     void SetFieldNote(int id, const std::string& note) override;
     // A list of the matching choices under the edit while the operator
@@ -61,6 +64,11 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     // The note or the completion list of control `id`, nullptr when none.
     FieldNote* Note(int id) const;
     CompletionList* Completions(int id) const;
+    // Where the advice sign of control `id` is drawn, in the coordinates of
+    // the controls' parent; empty while it has none.
+    QRect AdviceSign(int id) const;
+    // The frame drawn around control `id` while it is required; empty else.
+    QRect RequiredFrame(int id) const;
 
     CDialogEx& Dialog() const { return dialog_; }
     const DialogResource& Resource() const { return resource_; }
@@ -112,8 +120,16 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     QMargins FrameMargins() const;
     void FitInto(const QRect& available, const QMargins& frame);
     void Raise(Notify code, int id);
-    QLabel* CreateAdviceMark(const QWidget& field);
     void ComposeToolTip(int id);
+    void FitPlaceholder(int id);
+    void GrowToFit(const ControlDef& def, QLabel& label);
+    void PaintMarks();
+    bool ShowMarkToolTip(const QHelpEvent& event);
+    // A field that carries advice or a required mark shows its tooltip
+    // beside it while it has the keyboard focus.
+    void FocusChanged(QWidget* now);
+    int Dpi() const;
+    int Em() const;  // the dialog font's, in pixels
     Entry* Find(int id);
     const Entry* Find(int id) const;
 
@@ -123,9 +139,9 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     QScrollArea* scroll_;
     QWidget* content_;
     DialogUnits units_;
-    std::vector<Entry> entries_;       // in tab order
-    std::map<int, std::size_t> byId_;  // the first control with each ID
-    std::map<int, QLabel*> adviceMarks_;
+    std::vector<Entry> entries_;             // in tab order
+    std::map<int, std::size_t> byId_;        // the first control with each ID
+    int focusTip_ = kNoId;                   // the field whose tooltip shows for the focus
     std::map<int, std::string> advice_;      // GBK, shown in the field's tooltip
     std::map<int, FieldGuidance> guidance_;  // likewise
     std::map<int, FieldNote*> notes_;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/FieldMarks.h"
+#include "platform/TextFit.h"
 #include "text/TextCodec.h"
 #include "text/WideText.h"
 
@@ -50,6 +52,26 @@ LRESULT CALLBACK HintProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
     return result;
 }
 
+// The hint as the cue banner shows it: whole where it fits the edit's text
+// area, else shortened with an ellipsis (FitHint).
+std::wstring FittedCue(HWND edit, const std::wstring& hint) {
+    RECT area{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    const int room = area.right - area.left - 2;
+    HDC dc = GetDC(edit);
+    const HGDIOBJ font =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    const std::u16string fitted = FitHint(AsUtf16(hint), [&](std::u16string_view text) {
+        SIZE size{};
+        const std::wstring_view wide = AsWide(text);
+        GetTextExtentPoint32W(dc, wide.data(), static_cast<int>(wide.size()), &size);
+        return size.cx <= room;
+    });
+    SelectObject(dc, font);
+    ReleaseDC(edit, dc);
+    return std::wstring(AsWide(fitted));
+}
+
 }  // namespace
 
 GuidanceView::~GuidanceView() {
@@ -70,9 +92,10 @@ void GuidanceView::Show(HWND edit, const FieldGuidance& guidance) {
     } else {
         // Shown also while the edit has the focus: the operator reads it
         // when starting to type.
-        SendMessageW(edit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(hint.c_str()));
+        const std::wstring cue = FittedCue(edit, hint);
+        SendMessageW(edit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(cue.c_str()));
     }
-    InvalidateRect(edit, nullptr, TRUE);
+    RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 HBRUSH GuidanceView::EditColour(HWND edit, HDC dc) {

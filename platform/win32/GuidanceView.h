@@ -1,6 +1,7 @@
 // The format hints and required marks of one dialog's edits, the Windows way:
 // the hint as a cue banner (drawn here in a multi-line edit, which has none),
-// a required edit on a tinted background. None of it is the edit's text; the
+// shortened with an ellipsis where the edit is too narrow for it, a
+// required edit on a tinted background. None of it is the edit's text; the
 // dialog puts both into the edit's tooltip as well.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/Dialog.h"
+#include "platform/FieldMarks.h"
 #include "platform/win32/Win32.h"
 
 namespace quarnet {
@@ -33,7 +35,8 @@ class GuidanceView {
     HBRUSH tint_ = nullptr;
 };
 
-// The colour of a required edit's background.
-inline constexpr COLORREF kRequiredTint = RGB(255, 224, 224);
+// The colour of a required edit's background (kRequiredTintRgb).
+inline constexpr COLORREF kRequiredTint =
+    RGB((kRequiredTintRgb >> 16) & 0xFF, (kRequiredTintRgb >> 8) & 0xFF, kRequiredTintRgb & 0xFF);
 
 }  // namespace quarnet

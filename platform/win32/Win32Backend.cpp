@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/FieldMarks.h"
 #include "platform/PickerFormat.h"
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/StdStreams.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr UINT kStepMessage = WM_APP + 1;
 constexpr UINT_PTR kEditSubclassId = 1;
 constexpr UINT_PTR kFocusSubclassId = 2;
+constexpr UINT_PTR kFocusTipId = 1;
 constexpr UINT_PTR kAnswerTimer = 1;
 constexpr UINT kAnswerTimeout = 250;  // milliseconds
 // Dark red, as the system's warnings: it reads on the light face of a dialog.
@@ -38,6 +40,48 @@ std::string ShortDateFormat() {
     wchar_t format[80] = {};
     GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SSHORTDATE, format, 80);
     return GbkDroppingOthers(format);
+}
+
+COLORREF ColorOf(std::uint32_t rgb) {
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+RECT RectOf(const MarkRect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+MarkRect MarkRectOf(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+// The tool of the advice sign beside field `id`: a rectangle of the dialog.
+TOOLINFOW SignToolInfo(HWND dialog, int id) {
+    TOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.uFlags = TTF_SUBCLASS;
+    info.hwnd = dialog;
+    info.uId = static_cast<UINT_PTR>(id);
+    return info;
+}
+
+SIZE TextExtent(HWND window, const std::wstring& text) {
+    HDC dc = GetDC(window);
+    const HGDIOBJ font =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, font);
+    ReleaseDC(window, dc);
+    return size;
+}
+
+std::wstring WithCrLf(const std::wstring& text) {
+    std::wstring lines;
+    for (wchar_t c : text) {
+        if (c == L'\n') lines += L'\r';
+        lines += c;
+    }
+    return lines;
 }
 
 TOOLINFOW ToolInfo(HWND owner, HWND tool) {
@@ -106,6 +150,7 @@ LRESULT CALLBACK FocusProc(HWND control, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_SETFOCUS) {
         reinterpret_cast<Win32Window*>(data)->NoteFocus(control, reinterpret_cast<HWND>(wParam));
     }
+    if (message == WM_KILLFOCUS) reinterpret_cast<Win32Window*>(data)->NoteFocusLeaving(control);
     if (message == WM_NCDESTROY) RemoveWindowSubclass(control, FocusProc, kFocusSubclassId);
     return DefSubclassProc(control, message, wParam, lParam);
 }
@@ -200,9 +245,15 @@ void Win32Window::SetWindowText(int id, const std::string& text) {
     if (IsEdit(Def(id))) CaretToEnd(control);
 }
 
+// Painted at once, not when the message loop gets round to it: after a
+// refused trigger every empty field is marked in the same moment.
 void Win32Window::ShowGuidance(int id, const FieldGuidance& guidance) {
+    const RECT before = RequiredFrame(id);
     guidance_.Show(Control(id), guidance);
     ComposeToolTip(id);
+    InvalidateMarks(id, RECT{}, before);
+    InvalidateMarks(id, RECT{}, RequiredFrame(id));
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW);
 }
 
 void Win32Window::ShowWithLabel(HWND control) {
@@ -229,6 +280,9 @@ std::string Win32Window::AccessibleName(int id) const {
     const ControlDef* def = FindControl(resource_, id);
     if (def == nullptr) return {};
     if (!IsField(*def)) return GbkDroppingOthers(WindowText(Control(id)));
+    if (const Annotations::Set* set = annotations_.Of(Control(id)); set && !set->name.empty()) {
+        return GbkDroppingOthers(set->name);
+    }
     const HWND before = GetWindow(Control(id), GW_HWNDPREV);
     if (before == nullptr || !IsStatic(before)) return {};
     return NameFromLabel(GbkDroppingOthers(WindowText(before)));
@@ -247,32 +301,16 @@ void Win32Window::SetWarningColor(int id, bool warning) {
     InvalidateRect(Control(id), nullptr, TRUE);
 }
 
-HWND Win32Window::CreateAdviceMark(HWND field) {
-    RECT place;
-    GetWindowRect(field, &place);
-    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&place), 2);
-    // In the gap between the field and its label, which every layout leaves.
-    RECT gap{0, 0, 4, 0};
-    MapDialogRect(hwnd_, &gap);
-    const HWND mark = CreateWindowExW(
-        0, L"STATIC", L"!", WS_CHILD | SS_CENTER | SS_NOTIFY, place.left - gap.right, place.top,
-        gap.right, place.bottom - place.top, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(mark, WM_SETFONT, SendMessageW(hwnd_, WM_GETFONT, 0, 0), FALSE);
-    // Last among the children, so that the controls keep their order.
-    SetWindowPos(mark, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    return mark;
-}
-
 void Win32Window::SetFieldAdvice(int id, const std::string& advice) {
     const HWND field = Control(id);
     if (field == nullptr || !IsWindow(hwnd_)) return;
-    HWND& mark = adviceMarks_[id];
-    if (mark == nullptr) mark = CreateAdviceMark(field);
-    const std::u16string text = GbkToUtf16(advice);
-    advice_[id] = std::wstring(AsWide(text));
-    SetToolTip(mark, advice_[id]);
-    ShowWindow(mark, advice.empty() ? SW_HIDE : SW_SHOWNA);
+    const RECT before = AdviceSign(id);
+    advice_[id] = std::wstring(AsWide(GbkToUtf16(advice)));
+    InvalidateMarks(id, before, RECT{});
+    InvalidateMarks(id, AdviceSign(id), RECT{});
+    SetSignToolTip(id);
     ComposeToolTip(id);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW);
 }
 
 void Win32Window::SetFieldNote(int id, const std::string& note) {
@@ -306,40 +344,225 @@ CompletionList* Win32Window::Completions(int id) const {
     return it == completions_.end() ? nullptr : it->second.get();
 }
 
-HWND Win32Window::AdviceMark(int id) const {
-    const auto it = adviceMarks_.find(id);
-    return it == adviceMarks_.end() ? nullptr : it->second;
+RECT Win32Window::PlaceOf(HWND control) const {
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+int Win32Window::Dpi() const {
+    HDC dc = GetDC(hwnd_);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    ReleaseDC(hwnd_, dc);
+    return dpi;
+}
+
+HWND Win32Window::WindowOf(const ControlDef& def) const {
+    const auto found = windows_.find(&def);
+    return found == windows_.end() ? nullptr : found->second;
+}
+
+RECT Win32Window::AdviceSign(int id) const {
+    const auto advice = advice_.find(id);
+    const HWND field = Control(id);
+    if (advice == advice_.end() || advice->second.empty() || field == nullptr) return {};
+    const RECT place = PlaceOf(field);
+    // Beside the end of the label's text, which may leave the label's own
+    // rectangle free at its right.
+    int roomLeft = 0;
+    const ControlDef* label = LabelOf(resource_, Def(id));
+    if (const HWND labelWindow = label ? WindowOf(*label) : nullptr) {
+        const RECT at = PlaceOf(labelWindow);
+        const LONG text = TextExtent(labelWindow, WindowText(labelWindow)).cx;
+        roomLeft = at.left + std::min(text, at.right - at.left);
+    }
+    // The dialog may be scrolled: the room right of the field as far from
+    // its right edge as the layout has it.
+    const ControlDef& def = Def(id);
+    RECT room{def.x + def.cx, 0, FieldRightLimit(resource_, def), 0};
+    MapDialogRect(hwnd_, &room);
+    const int roomRight = place.right + (room.right - room.left);
+    return RectOf(AdviceSignPlace(MarkRectOf(place), roomLeft, roomRight, Em(), Dpi()));
+}
+
+int Win32Window::Em() const {
+    TEXTMETRICW metrics{};
+    HDC dc = GetDC(hwnd_);
+    const HGDIOBJ font =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, font);
+    ReleaseDC(hwnd_, dc);
+    return metrics.tmHeight - metrics.tmInternalLeading;
+}
+
+RECT Win32Window::RequiredFrame(int id) const {
+    const FieldGuidance* guidance = guidance_.Of(Control(id));
+    if (guidance == nullptr || !guidance->required) return {};
+    return RectOf(quarnet::RequiredFrame(MarkRectOf(PlaceOf(Control(id))), Dpi()));
+}
+
+// Only the strips around the field: the dialog does not clip its children,
+// and erasing the field's own area would wipe it out.
+void Win32Window::InvalidateMarks(int id, const RECT& sign, const RECT& frame) {
+    if (!IsRectEmpty(&sign)) InvalidateRect(hwnd_, &sign, TRUE);
+    if (IsRectEmpty(&frame)) return;
+    const RECT field = PlaceOf(Control(id));
+    const RECT strips[] = {{frame.left, frame.top, frame.right, field.top},
+                           {frame.left, field.bottom, frame.right, frame.bottom},
+                           {frame.left, field.top, field.left, field.bottom},
+                           {field.right, field.top, frame.right, field.bottom}};
+    for (const RECT& strip : strips) InvalidateRect(hwnd_, &strip, TRUE);
+}
+
+void Win32Window::PaintMarks(HDC dc) {
+    const HBRUSH red = CreateSolidBrush(ColorOf(kRequiredFrameRgb));
+    for (const ControlDef& def : resource_.controls) {
+        if (!IsField(def)) continue;
+        const RECT frame = RequiredFrame(def.id);
+        if (IsRectEmpty(&frame)) continue;
+        const RECT field = PlaceOf(Control(def.id));
+        const RECT strips[] = {{frame.left, frame.top, frame.right, field.top},
+                               {frame.left, field.bottom, frame.right, frame.bottom},
+                               {frame.left, field.top, field.left, field.bottom},
+                               {field.right, field.top, frame.right, field.bottom}};
+        for (const RECT& strip : strips) FillRect(dc, &strip, red);
+    }
+    DeleteObject(red);
+    const HBRUSH amber = CreateSolidBrush(ColorOf(kAdviceRgb));
+    const HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    const HGDIOBJ oldBrush = SelectObject(dc, amber);
+    const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    const int dpi = Dpi();
+    for (const auto& [id, advice] : advice_) {
+        const RECT place = AdviceSign(id);
+        if (IsRectEmpty(&place)) continue;
+        const WarningSign sign = WarningSignIn(MarkRectOf(place), dpi);
+        POINT triangle[3];
+        for (int i = 0; i < 3; ++i) triangle[i] = {sign.triangle[i].x, sign.triangle[i].y};
+        Polygon(dc, triangle, 3);
+        const RECT bar = RectOf(sign.bar), dot = RectOf(sign.dot);
+        FillRect(dc, &bar, white);
+        FillRect(dc, &dot, white);
+        // The sign's tooltip follows it as the dialog scrolls.
+        if (toolTip_ != nullptr) {
+            TOOLINFOW info = SignToolInfo(hwnd_, id);
+            info.rect = place;
+            SendMessageW(toolTip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
+        }
+    }
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(amber);
+}
+
+void Win32Window::SetSignToolTip(int id) {
+    const RECT place = AdviceSign(id);
+    if (toolTip_ == nullptr && IsRectEmpty(&place)) return;
+    EnsureToolTip();
+    TOOLINFOW info = SignToolInfo(hwnd_, id);
+    SendMessageW(toolTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    if (IsRectEmpty(&place)) return;
+    std::wstring text = advice_[id];  // the control copies it
+    info.lpszText = text.data();
+    info.rect = place;
+    SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+std::wstring Win32Window::SignToolTip(int id) const {
+    if (toolTip_ == nullptr) return {};
+    TOOLINFOW info = SignToolInfo(hwnd_, id);
+    if (!SendMessageW(toolTip_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info))) return {};
+    wchar_t text[512] = {};
+    info.lpszText = text;
+    SendMessageW(toolTip_, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+    return text;
 }
 
 // The one place a field's tooltip is made: its advice, on a line of its own
-// after whatever else the tooltip says.
+// after whatever else the tooltip says. A screen reader hears the same text
+// as the field's description.
 void Win32Window::ComposeToolTip(int id) {
     const auto advice = advice_.find(id);
     const FieldGuidance* guidance = guidance_.Of(Control(id));
     const std::string text =
         TooltipText(guidance != nullptr ? *guidance : FieldGuidance{},
                     advice == advice_.end() ? std::string() : GbkDroppingOthers(advice->second));
+    const std::wstring wide(AsWide(GbkToUtf16(text)));
+    annotations_.SetDescription(Control(id), wide);
     // A tooltip breaks its lines at CR LF.
-    const std::u16string wide = GbkToUtf16(text);
-    std::wstring lines;
-    for (wchar_t c : AsWide(wide)) {
-        if (c == L'\n') lines += L'\r';
-        lines += c;
+    SetToolTip(Control(id), WithCrLf(wide));
+    if (GetFocus() == Control(id)) ShowFocusTip(Control(id));
+}
+
+void Win32Window::ShowFocusTip(HWND control) {
+    const int id = IsChild(hwnd_, control) ? GetDlgCtrlID(control) : kNoId;
+    const RECT sign = id != kNoId ? AdviceSign(id) : RECT{};
+    const RECT frame = id != kNoId ? RequiredFrame(id) : RECT{};
+    if (IsRectEmpty(&sign) && IsRectEmpty(&frame)) {
+        NoteFocusLeaving(focusTipField_ != kNoId ? Control(focusTipField_) : nullptr);
+        return;
     }
-    SetToolTip(Control(id), lines);
+    if (focusTip_ == nullptr) {
+        focusTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                    WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(focusTip_, TTM_SETMAXTIPWIDTH, 0, 400);
+        TOOLINFOW info{};
+        info.cbSize = TTTOOLINFOW_V2_SIZE;
+        info.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+        info.hwnd = hwnd_;
+        info.uId = kFocusTipId;
+        info.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(focusTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    }
+    focusTipField_ = id;
+    std::wstring text = ToolTipText(control);
+    TOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.hwnd = hwnd_;
+    info.uId = kFocusTipId;
+    info.lpszText = text.data();
+    SendMessageW(focusTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+    // Below the field's left end, where neither its label nor its text is covered.
+    RECT place;
+    GetWindowRect(control, &place);
+    SendMessageW(focusTip_, TTM_TRACKPOSITION, 0, MAKELPARAM(place.left, place.bottom + 2));
+    SendMessageW(focusTip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
+}
+
+void Win32Window::NoteFocusLeaving(HWND control) {
+    if (focusTip_ == nullptr || focusTipField_ == kNoId) return;
+    if (control != nullptr && control != Control(focusTipField_)) return;
+    focusTipField_ = kNoId;
+    TOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.hwnd = hwnd_;
+    info.uId = kFocusTipId;
+    SendMessageW(focusTip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&info));
+}
+
+HWND Win32Window::FocusTip() const {
+    return focusTip_ != nullptr && focusTipField_ != kNoId && IsWindowVisible(focusTip_) ? focusTip_
+                                                                                         : nullptr;
+}
+
+void Win32Window::EnsureToolTip() {
+    if (toolTip_ != nullptr) return;
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&classes);
+    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, 400);
 }
 
 void Win32Window::SetToolTip(HWND tool, const std::wstring& text) {
     if (toolTip_ == nullptr && text.empty()) return;
-    if (toolTip_ == nullptr) {
-        INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
-        InitCommonControlsEx(&classes);
-        toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, 400);
-    }
+    EnsureToolTip();
     TOOLINFOW info = ToolInfo(hwnd_, tool);
     SendMessageW(toolTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     if (text.empty()) return;
@@ -358,17 +581,6 @@ std::wstring Win32Window::ToolTipText(HWND tool) const {
     return text;
 }
 
-INT_PTR Win32Window::ColorAdviceMark(HDC dc, HWND control) const {
-    for (const auto& [id, mark] : adviceMarks_) {
-        if (mark != control) continue;
-        // Amber, not red: the value may be right, and nothing was refused.
-        SetTextColor(dc, RGB(0xB3, 0x6B, 0x00));
-        SetBkMode(dc, TRANSPARENT);
-        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_3DFACE));
-    }
-    return FALSE;
-}
-
 void Win32Window::ShowMessage(const std::string& text) {
     backend_.MessageBoxOpening(text);
     const HWND focus = GetFocus();
@@ -378,6 +590,9 @@ void Win32Window::ShowMessage(const std::string& text) {
     MessageBoxW(hwnd_, AsWide(body).data(), AsWide(caption).data(), MB_OK);
     KillTimer(hwnd_, kAnswerTimer);
     RestoreFocus(focus);
+    // What the box covered shows again at once, before what the handler
+    // marks next.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     backend_.MessageBoxClosed();
 }
 
@@ -495,6 +710,21 @@ INT_PTR Win32Window::Receive(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 bool Win32Window::Initialize(HWND hwnd) {
     hwnd_ = hwnd;
+    // The children stand in the order in which they were created.
+    HWND child = GetWindow(hwnd_, GW_CHILD);
+    for (const ControlDef* def : CreationOrder(resource_)) {
+        if (child == nullptr) break;
+        windows_[def] = child;
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+    FitLabels();
+    // The system names a picker by its date; the operator knows it by its label.
+    for (const ControlDef& def : resource_.controls) {
+        if (def.kind == ControlKind::DatePicker && LabelOf(resource_, def) != nullptr) {
+            annotations_.SetName(Control(def.id),
+                                 std::wstring(AsWide(GbkToUtf16(FieldName(resource_, def)))));
+        }
+    }
     SubclassControls();
     SetIcons();
     scroller_.Fit(hwnd_, backend_.WorkArea(hwnd_));
@@ -519,6 +749,29 @@ void Win32Window::SubclassControls() {
     }
 }
 
+// A label that names a field leaves room for the field's advice sign, and
+// one whose text does not fit takes the free room at its left (FitLabel).
+void Win32Window::FitLabels() {
+    const int em = Em(), dpi = Dpi();
+    for (const ControlDef& def : resource_.controls) {
+        const HWND label = def.kind == ControlKind::Label ? WindowOf(def) : nullptr;
+        if (label == nullptr) continue;
+        RECT place = PlaceOf(label);
+        const LONG needed = TextExtent(label, WindowText(label)).cx + 1;
+        LONG signRight = place.right;
+        if (const ControlDef* field = FieldOf(resource_, def)) {
+            const RECT at = PlaceOf(WindowOf(*field));
+            signRight = at.left - AdviceSignRoom(at.bottom - at.top, em, dpi);
+        }
+        RECT limit{LabelLeftLimit(resource_, def), 0, 0, 0};
+        MapDialogRect(hwnd_, &limit);
+        const LabelSpan span = FitLabel(place.left, place.right, needed, limit.left, signRight);
+        if (span.left == place.left && span.right == place.right) continue;
+        SetWindowPos(label, nullptr, span.left, place.top, span.right - span.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 void Win32Window::SetIcons() {
     if (resource_.icon == 0) return;
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
@@ -536,11 +789,7 @@ INT_PTR Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NOTIFY:
             return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
         case WM_CTLCOLORSTATIC:
-            if (const INT_PTR brush =
-                    OnColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
-                return brush;
-            }
-            return ColorAdviceMark(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+            return OnColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case kStepMessage:
             backend_.RunStep(*this);
             return TRUE;
@@ -551,8 +800,16 @@ INT_PTR Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam != kAnswerTimer) return FALSE;
             EnumThreadWindows(GetCurrentThreadId(), AnswerIfMessageBox, 0);
             return TRUE;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(hwnd_, &paint);
+            PaintMarks(dc);
+            EndPaint(hwnd_, &paint);
+            return TRUE;
+        }
         case WM_DESTROY:
             closing_ = true;
+            for (const auto& [def, window] : windows_) annotations_.Clear(window);
             return FALSE;
         default:
             return FALSE;

@@ -15,6 +15,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/Replay.h"
+#include "platform/win32/Annotations.h"
 #include "platform/win32/DialogScroller.h"
 #include "platform/win32/FieldExtras.h"
 #include "platform/win32/GuidanceView.h"
@@ -41,7 +42,16 @@ class Win32Backend;
 // - a dialog larger than the work area scrolls (DialogScroller) and opens at
 //   its top left; a control that takes the focus later is scrolled into view
 //   with its label;
-// - format hints and required marks show as GuidanceView shows them.
+// - format hints and required marks show as GuidanceView shows them, a
+//   required field framed in red by the dialog; a hint longer than its edit
+//   ends with an ellipsis (FitHint);
+// - a field's label leaves room at its right for the field's advice sign,
+//   and a label whose text is wider than its rectangle grows to the left
+//   (FitLabel, LabelLeftLimit);
+// - each field's description for screen readers is its tooltip's text, and a
+//   date picker is named by its label (Annotations);
+// - a field with advice or a required mark shows its tooltip below it while
+//   it has the focus.
 // Message boxes carry ApplicationName() as their caption.
 class Win32Window : public DialogWindow {
   public:
@@ -61,14 +71,14 @@ class Win32Window : public DialogWindow {
     void ScrollIntoView(int id) override { ShowWithLabel(Control(id)); }
     // The guidance an edit shows now (tests).
     const FieldGuidance* GuidanceOf(int id) const { return guidance_.Of(Control(id)); }
-    // A field is named as the system's accessibility names it: by the label
-    // just before it in the window order, if that is a label.
+    // A field is named as the system's accessibility names it: by its
+    // annotated name, else by the label just before it in the window order,
+    // if that is a label.
     std::string AccessibleName(int id) const override;
-    // A small amber "!" in the gap left of the field, with the advice as the
-    // tooltip of both (ComposeToolTip).
+    // A warning sign drawn on the dialog's face left of the field (no window,
+    // so no object of the accessibility tree: the field's description tells
+    // the advice), with the advice as its tooltip (ComposeToolTip).
     void SetFieldAdvice(int id, const std::string& advice) override;
-    // The mark beside control `id`, nullptr when it was never marked.
-    HWND AdviceMark(int id) const;
     // Greyed words in the edit's right end, and the list of choices under it
     // while the operator types (FieldExtras.h).
     void SetFieldNote(int id, const std::string& note) override;
@@ -76,6 +86,20 @@ class Win32Window : public DialogWindow {
     // The note or the completion list of control `id`, nullptr when none.
     const FieldNote* Note(int id) const;
     CompletionList* Completions(int id) const;
+    // Where the advice sign of control `id` is drawn, in client coordinates;
+    // empty while it has none.
+    RECT AdviceSign(int id) const;
+    // The frame drawn around control `id` while it is required; empty else.
+    RECT RequiredFrame(int id) const;
+    // What the tooltip of the advice sign beside control `id` says.
+    std::wstring SignToolTip(int id) const;
+    // What the program told the accessibility services of control `id`.
+    const Annotations::Set* AnnotationsOf(int id) const { return annotations_.Of(Control(id)); }
+    bool AnnotationsAvailable() const { return annotations_.Available(); }
+    // The tooltip that shows beside the focused field, while one shows.
+    HWND FocusTip() const;
+    // The window of a control of the layout, labels too.
+    HWND WindowOf(const ControlDef& def) const;
     // What the tooltip of `tool` (a control or a mark) says; empty for none.
     std::wstring ToolTipText(HWND tool) const;
 
@@ -108,7 +132,9 @@ class Win32Window : public DialogWindow {
     // screen opens at its top left.
     void NoteFocus(HWND control, HWND previous) {
         if (previous != nullptr && IsChild(hwnd_, previous)) ShowWithLabel(control);
+        ShowFocusTip(control);
     }
+    void NoteFocusLeaving(HWND control);
 
   private:
     bool Initialize(HWND hwnd);
@@ -124,10 +150,17 @@ class Win32Window : public DialogWindow {
     void RestoreFocus(HWND focus);
     void SetIcons();
     void SubclassControls();
-    HWND CreateAdviceMark(HWND field);
     void ComposeToolTip(int id);
     void SetToolTip(HWND tool, const std::wstring& text);
-    INT_PTR ColorAdviceMark(HDC dc, HWND control) const;
+    void EnsureToolTip();
+    void SetSignToolTip(int id);
+    void FitLabels();
+    RECT PlaceOf(HWND control) const;
+    int Dpi() const;
+    int Em() const;  // the dialog font's, in pixels
+    void InvalidateMarks(int id, const RECT& sign, const RECT& frame);
+    void PaintMarks(HDC dc);
+    void ShowFocusTip(HWND control);
 
     Win32Backend& backend_;
     CDialogEx& dialog_;
@@ -149,10 +182,13 @@ class Win32Window : public DialogWindow {
     DialogScroller scroller_;
     GuidanceView guidance_;
     HWND toolTip_ = nullptr;  // one for all the dialog's tooltips, made on first use
-    std::map<int, HWND> adviceMarks_;
     std::map<int, std::wstring> advice_;
     std::map<int, std::unique_ptr<FieldNote>> notes_;
     std::map<int, std::unique_ptr<CompletionList>> completions_;
+    std::map<const ControlDef*, HWND> windows_;  // every control, labels too
+    HWND focusTip_ = nullptr;                    // the tooltip beside the focused field
+    int focusTipField_ = kNoId;
+    Annotations annotations_;
 };
 
 class Win32Backend : public Backend, public TopWindowOperator<Win32Backend, Win32Window> {

@@ -90,6 +90,27 @@ TEST_P(AccessibleNames, EveryFieldInTheTreeIsNamedByItsLabel) {
     EXPECT_EQ(named, fields);
 }
 
+// Jinhua's token field is a password field that the operator types in: not
+// read-only, and its masked text is not read out.
+TEST(AccessibleToken, IsAnEditablePasswordField) {
+    QtBackend backend;
+    CDialogEx dialog(DialogResourceOf(IDD_ZJ_JH));
+    QtDialogWindow window(backend, dialog, DialogResourceOf(IDD_ZJ_JH), nullptr);
+    dialog.Attach(&window);
+    window.SetWindowText(1026, "secret");
+    QAccessibleInterface* token = QAccessible::queryAccessibleInterface(window.Control(1026));
+    ASSERT_NE(token, nullptr);
+    EXPECT_EQ(token->role(), QAccessible::EditableText);
+    EXPECT_TRUE(token->state().passwordEdit);
+    EXPECT_TRUE(token->state().editable);
+    EXPECT_FALSE(token->state().readOnly);
+    EXPECT_EQ(token->text(QAccessible::Value), QString());
+    EXPECT_EQ(token->text(QAccessible::Name),
+              Chars(FieldName(DialogResourceOf(IDD_ZJ_JH),
+                              *FindControl(DialogResourceOf(IDD_ZJ_JH), 1026))));
+    dialog.Attach(nullptr);
+}
+
 // Qingyuan, Foshan (and its sister regions), Jinhua, Zhangjiakou.
 INSTANTIATE_TEST_SUITE_P(Regions, AccessibleNames,
                          testing::Values(IDD_GDQY, IDD_FS_SD, IDD_ZJ_JH, IDD_HB_ZJK));

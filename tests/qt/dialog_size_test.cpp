@@ -1,22 +1,31 @@
 // Every dialog on the screen that the offscreen platform is configured with
 // (tests/qt/screens): the size the Chinese system gives it at the screen's
 // DPI when it fits, scroll bars that reach every button when it does not,
-// and every label's text in sight.
+// and every label's and hint's text in sight.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
+#include <QTimer>
 
+#include "app/QuarnetApp.h"
+#include "platform/FieldMarks.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "res/Resource.h"
+#include "tests/unit/TempFolder.h"
 
 namespace quarnet {
 namespace {
@@ -105,6 +114,143 @@ TEST_P(DialogOnScreen, HasItsSizeWhenItFitsAndScrollsToEveryButtonWhenNot) {
         EXPECT_EQ(clicked.count(), 1) << resource.id << " " << def.id;
     }
 }
+
+// Every label's text against its control, drawn whole on one line, never
+// over its field or a neighbour on its row.
+TEST_P(DialogOnScreen, EveryLabelIsDrawnWhole) {
+    const DialogUnits units(resource, *window.screen());
+    const QList<QLabel*> labels = window.findChildren<QLabel*>();
+    for (const ControlDef& def : resource.controls) {
+        if (def.kind != ControlKind::Label) continue;
+        const QString text = GbkText::FromBytes(def.text).Chars();
+        const auto found = std::find_if(labels.begin(), labels.end(), [&](const QLabel* label) {
+            return label->text() == text && label->geometry().top() == units.Rect(def).top();
+        });
+        ASSERT_NE(found, labels.end()) << resource.id << " " << def.x << "," << def.y;
+        const QLabel& label = **found;
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_LE(label.fontMetrics().horizontalAdvance(text), label.contentsRect().width())
+            << resource.id;
+        EXPECT_LE(label.geometry().right(), units.Rect(def).right()) << "never over its field";
+        EXPECT_GE(label.geometry().left(), units.X(LabelLeftLimit(resource, def)));
+    }
+}
+
+// A region dialog as the operator opens it, over the main one, with its
+// hints; a box while it opens is answered, as the operator would.
+class RegionDialogOnScreen : public ::testing::TestWithParam<int> {
+  protected:
+    RegionDialogOnScreen()
+        : resource(*FindDialogResource(GetParam())),
+          main(backend, mainDialog, *FindDialogResource(IDD_QUARNET_DIALOG), nullptr),
+          dialog(MakeRegionDialog(resource)),
+          window(backend, *dialog, resource, &main) {
+        backend.SetObserver(&answerer);
+        dialog->Attach(&window);
+        dialog->InitDialog();
+    }
+    ~RegionDialogOnScreen() override {
+        dialog->Attach(nullptr);
+        backend.SetObserver(nullptr);
+    }
+
+    static std::unique_ptr<CDialogEx> MakeRegionDialog(const DialogResource& resource) {
+        for (const AppRegion& region : Regions()) {
+            if (std::unique_ptr<CDialogEx> made = region.make(); &made->Layout() == &resource) {
+                return made;
+            }
+        }
+        ADD_FAILURE() << "no region has dialog " << resource.id;
+        return std::make_unique<CDialogEx>(resource);
+    }
+
+    struct : QtBackendObserver {
+        void ModalStarting(QtDialogWindow&) override {}
+        void MessageShown(QMessageBox& box, const std::string&) override {
+            QTimer::singleShot(0, &box, [&box] { box.button(QMessageBox::Ok)->click(); });
+        }
+    } answerer;
+    TempFolder folder;  // the settings file the dialog reads as it opens
+    const DialogResource& resource;
+    QtBackend backend;
+    CDialogEx mainDialog{DialogResourceOf(IDD_QUARNET_DIALOG)};
+    QtDialogWindow main;
+    std::unique_ptr<CDialogEx> dialog;
+    QtDialogWindow window;
+};
+
+// Every hint whole in its field, or ending with an ellipsis and whole in the
+// tooltip.
+TEST_P(RegionDialogOnScreen, EveryHintIsWholeOrEndsWithAnEllipsis) {
+    int shortened = 0;
+    for (const ControlDef& def : resource.controls) {
+        auto* edit = qobject_cast<QLineEdit*>(window.Control(def.id));
+        if (edit == nullptr || edit->placeholderText().isEmpty()) continue;
+        const QString hint = edit->placeholderText();
+        SCOPED_TRACE(hint.toStdString());
+        const bool whole = edit->toolTip().startsWith(hint);
+        EXPECT_TRUE(whole ||
+                    (hint.endsWith(QChar(0x2026)) && edit->toolTip().startsWith(hint.chopped(1))));
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(hint), edit->width() - 2 * frame - 4);
+        shortened += !whole;
+    }
+    std::cout << "[ hints  ] dialog " << resource.id << ": " << shortened << " shortened\n";
+}
+
+// With advice and a required mark on every field at once, each field's
+// warning sign has its full size beside it (left, or where its label leaves
+// no room, right of it): clear of its label's text, of every other control
+// (the dialog's notes right of some fields among them) and of every required
+// frame, and drawn on the face.
+TEST_P(RegionDialogOnScreen, EveryAdviceSignHasItsFullSizeBesideItsField) {
+    QWidget& face = *window.ScrollArea()->widget();
+    std::vector<int> fields;
+    for (const ControlDef& def : resource.controls) {
+        if (!IsField(def) || LabelOf(resource, def) == nullptr) continue;
+        fields.push_back(def.id);
+        dialog->SetFieldAdvice(def.id, "x");
+        dialog->SetRequiredMark(def.id, true);
+    }
+    const QImage drawn = face.grab().toImage();
+    const int em = QFontInfo(window.font()).pixelSize();
+    int onTheRight = 0;
+    for (const int id : fields) {
+        SCOPED_TRACE(id);
+        const QRect sign = window.AdviceSign(id);
+        const QWidget& field = *window.Control(id);
+        EXPECT_EQ(sign.width(), AdviceSignSide(field.height(), em)) << resource.id;
+        EXPECT_EQ(sign.height(), sign.width());
+        const auto& label = *qobject_cast<const QLabel*>(window.Label(id));
+        const bool left = sign.right() < field.geometry().left();
+        EXPECT_TRUE(left || sign.left() > field.geometry().right()) << "beside the field";
+        EXPECT_TRUE(!left || label.geometry().left() + label.contentsMargins().left() +
+                                     label.fontMetrics().horizontalAdvance(label.text()) <
+                                 sign.left())
+            << "clear of the label's text";
+        onTheRight += !left;
+        for (const QWidget* other : face.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_FALSE(other->isVisible() && other->geometry().intersects(sign))
+                << other->metaObject()->className() << " " << other->accessibleName().toStdString();
+        }
+        for (const int framed : fields) {
+            EXPECT_FALSE(window.RequiredFrame(framed).intersects(sign)) << framed;
+        }
+        const QPoint fill(sign.left() + sign.width() / 4, sign.bottom() - 1);
+        EXPECT_EQ(drawn.pixel(fill * drawn.devicePixelRatio()) & 0xFFFFFF, kAdviceRgb);
+    }
+    // In the screen's pixels, which Qt's scaling may make more than the
+    // widgets' own.
+    const qreal ratio = window.devicePixelRatioF();
+    const QRect sign = fields.empty() ? QRect() : window.AdviceSign(fields.front());
+    std::cout << "[ signs  ] dialog " << resource.id << ": " << fields.size() << " signs ("
+              << onTheRight << " right of their fields) " << sign.width() * ratio << "x"
+              << sign.height() * ratio << " px, strokes " << MarkStroke(face.logicalDpiX()) * ratio
+              << " px at " << face.logicalDpiX() * ratio << " DPI\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, RegionDialogOnScreen,
+                         ::testing::Values(IDD_GDQY, IDD_FS_SD, IDD_HB_ZJK, IDD_ZJ_JH));
 
 bool InView(QScrollArea& area, const QWidget& widget) {
     const QRect place(widget.mapTo(area.viewport(), QPoint()), widget.size());

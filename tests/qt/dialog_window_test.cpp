@@ -4,13 +4,17 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "platform/Calendar.h"
+#include "platform/FieldMarks.h"
 #include "platform/PickerFormat.h"
 #include "platform/Replay.h"
 #include "platform/qt/DialogUnits.h"
@@ -372,27 +377,101 @@ TEST(QtDialogWindow, TitleIsMarkedNotSavedUntilTheMarkIsTakenAway) {
     EXPECT_EQ(probe.window.windowTitle(), "Probe");
 }
 
-// Advice beside a field: a quiet mark with a tooltip, which goes again; the
-// field's text and its notifications stay as they are.
-TEST(QtDialogWindow, AdviceMarkAppearsWithItsTooltipAndGoes) {
+// The accessibility tree's nodes named `name` under `node`.
+int NodesNamed(QAccessibleInterface* node, const QString& name) {
+    int found = node->text(QAccessible::Name) == name;
+    for (int i = 0; i < node->childCount(); ++i) found += NodesNamed(node->child(i), name);
+    return found;
+}
+
+QString Description(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+}
+
+// Advice beside a field: a filled warning sign that reads on the dialog's
+// face, with a tooltip, which goes again; the field's text and its
+// notifications stay as they are, and a screen reader hears the advice with
+// the field, not as a node of its own.
+TEST(QtDialogWindow, AdviceSignAppearsWithItsTooltipAndGoes) {
     Probe probe;
-    probe.window.show();
     probe.dialog.SetWindowText(kName, "1380013800");
     probe.dialog.Take();
+    const QImage before = probe.window.grab().toImage();
     probe.dialog.SetFieldAdvice(kName, Gbk(u8"手机号码应为以1开头的11位数字"));
-    QWidget* mark = probe.window.AdviceMark(kName);
-    ASSERT_NE(mark, nullptr);
-    EXPECT_TRUE(mark->isVisible());
-    EXPECT_EQ(mark->toolTip(), Q(u8"手机号码应为以1开头的11位数字"));
+    const QRect sign = probe.window.AdviceSign(kName);
+    ASSERT_FALSE(sign.isEmpty());
+    EXPECT_LT(sign.right(), probe.Control(kName)->geometry().left()) << "left of the field";
+    EXPECT_GE(sign.height(), 10) << "as large as the text";
     EXPECT_EQ(probe.Control(kName)->toolTip(), Q(u8"手机号码应为以1开头的11位数字"));
-    EXPECT_EQ(mark->geometry().right() + 1, probe.Control(kName)->geometry().left())
-        << "just left of the field";
+    EXPECT_EQ(Description(probe.Control(kName)), Q(u8"手机号码应为以1开头的11位数字"));
+    EXPECT_EQ(NodesNamed(QAccessible::queryAccessibleInterface(&probe.window), "!"), 0);
+
+    // Drawn: amber fill at 3:1 at least against the face around it, a white "!".
+    const QImage shown = probe.window.grab().toImage();
+    const QPoint origin = probe.window.ScrollArea()->widget()->mapTo(&probe.window, QPoint());
+    const QPoint fill = origin + QPoint(sign.left() + sign.width() / 4, sign.bottom() - 1);
+    const QPoint bar = origin + QPoint(sign.center().x(), sign.top() + sign.height() / 2);
+    const auto rgb = [](const QImage& image, QPoint at) { return image.pixel(at) & 0xFFFFFF; };
+    EXPECT_EQ(rgb(shown, fill), kAdviceRgb);
+    EXPECT_EQ(rgb(shown, bar), 0xFFFFFFu);
+    EXPECT_GE(ContrastRatio(rgb(shown, fill), rgb(before, fill)), 3.0);
+    std::cout << "[ advice ] sign " << sign.width() << "x" << sign.height() << ", contrast "
+              << ContrastRatio(rgb(shown, fill), rgb(before, fill)) << ":1 on the face\n";
+
+    QHelpEvent hover(QEvent::ToolTip, sign.center(),
+                     probe.window.ScrollArea()->widget()->mapToGlobal(sign.center()));
+    QApplication::sendEvent(probe.window.ScrollArea()->widget(), &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), Q(u8"手机号码应为以1开头的11位数字"));
+    QToolTip::hideText();
 
     probe.dialog.SetFieldAdvice(kName, "");
-    EXPECT_FALSE(mark->isVisible());
+    EXPECT_TRUE(probe.window.AdviceSign(kName).isEmpty());
     EXPECT_EQ(probe.Control(kName)->toolTip(), QString());
+    EXPECT_EQ(probe.window.grab().toImage(), before) << "the sign goes whole";
     EXPECT_EQ(probe.Text(kName), "1380013800");
     EXPECT_EQ(probe.dialog.Take(), std::vector<Event>{}) << "no notification";
+}
+
+// A sighted keyboard user reads what a mouse user reads on hovering: the
+// tooltip of a field with advice or a required mark shows while it has the
+// focus; a plain field shows none.
+TEST(QtDialogWindow, MarkedFieldShowsItsTooltipWhileItHasTheFocus) {
+    Probe probe;
+    probe.dialog.SetFieldHint(kDigits, Gbk(u8"最多20位"));
+    probe.dialog.SetWindowText(kName, "1380013800");
+    probe.dialog.SetFieldAdvice(kName, Gbk(u8"手机号码应为以1开头的11位数字"));
+    probe.dialog.SetRequiredMark(kToken, true);
+    const struct {
+        int id;
+        QString tip;  // empty: none shows
+    } steps[] = {
+        {kName, Q(u8"手机号码应为以1开头的11位数字")},
+        {kDigits, QString()},
+        {kToken, Q(u8"必填项，尚未填写")},
+        {kGo, QString()},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.id);
+        probe.Focus(step.id);
+        if (step.tip.isEmpty()) {
+            QTRY_VERIFY(!QToolTip::isVisible());
+            continue;
+        }
+        QTRY_VERIFY(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), step.tip);
+        // Beside the field: just below its left end, wherever the mouse is.
+        const QRect field(probe.Control(step.id)->mapToGlobal(QPoint()),
+                          probe.Control(step.id)->size());
+        const QWidget* tip = nullptr;
+        for (const QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->inherits("QTipLabel") && top->isVisible()) tip = top;
+        }
+        ASSERT_NE(tip, nullptr);
+        EXPECT_NEAR(tip->geometry().top(), field.bottom(), 40);
+        EXPECT_TRUE(field.left() <= tip->geometry().left() &&
+                    tip->geometry().left() < field.right());
+    }
 }
 
 TEST(QtDialogWindow, ControlsStandWhereTheTableSaysInTabOrder) {
@@ -471,8 +550,9 @@ namespace quarnet {
 namespace {
 
 // A hint is shown, never text: the empty edit shows it greyed and its tooltip
-// says it; a required mark adds the note to the tooltip and a frame, and goes
-// once the field holds text.
+// says it; a required mark adds the note to the tooltip and the description,
+// a frame around the field and a tint, and goes once the field holds text,
+// leaving the field's font and focus frame as they were.
 TEST(QtDialogWindow, FormatHintIsPlaceholderAndTooltipAndTheRequiredMarkGoesWithText) {
     Probe probe;
     const std::string hint = Gbk(u8"只能填数字和小数点");
@@ -484,20 +564,63 @@ TEST(QtDialogWindow, FormatHintIsPlaceholderAndTooltipAndTheRequiredMarkGoesWith
     EXPECT_EQ(token.placeholderText(), Q(u8"只能填数字和小数点"));
     EXPECT_EQ(name.toolTip(), Q(u8"只能填数字和小数点"));
     for (QWidget* field : {probe.Control(kName), probe.Control(kToken)}) {
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description),
-                  Q(u8"只能填数字和小数点"));
+        EXPECT_EQ(Description(field), Q(u8"只能填数字和小数点"));
     }
     EXPECT_EQ(probe.Text(kName), "");
     EXPECT_EQ(probe.Text(kToken), "");
+    const QFont font = name.font();
+    const auto rgb = [](const QColor& c) { return static_cast<std::uint32_t>(c.rgb()) & 0xFFFFFF; };
+    const std::uint32_t base = rgb(name.palette().color(QPalette::Base));
+    const std::uint32_t grey = rgb(name.palette().color(QPalette::PlaceholderText));
+    EXPECT_GE(ContrastRatio(grey, base), 4.5);
 
     probe.dialog.SetRequiredMark(kName, true);
-    EXPECT_EQ(name.toolTip(), Q(u8"只能填数字和小数点\n必填项，尚未填写"));
-    EXPECT_FALSE(name.styleSheet().isEmpty());
+    probe.dialog.SetFieldAdvice(kName, Gbk(u8"看起来不对"));
+    EXPECT_EQ(name.toolTip(), Q(u8"只能填数字和小数点\n看起来不对\n必填项，尚未填写"));
+    EXPECT_EQ(Description(&name), name.toolTip()) << "hint, advice, then the note";
+    EXPECT_EQ(rgb(name.palette().color(QPalette::Base)), kRequiredTintRgb);
+    EXPECT_GE(ContrastRatio(grey, kRequiredTintRgb), 4.5);
+    const QRect frame = probe.window.RequiredFrame(kName);
+    EXPECT_TRUE(frame.contains(name.geometry()) && frame != name.geometry());
+    EXPECT_TRUE(name.styleSheet().isEmpty());
+    std::cout << "[ hint   ] contrast " << ContrastRatio(grey, base) << ":1 on the field, "
+              << ContrastRatio(grey, kRequiredTintRgb) << ":1 on a required one\n";
+
+    // The style's focus frame shows on the marked field: its border changes
+    // with the focus (the caret, inside, is left out).
+    const auto border = [&] {
+        QImage image = name.grab().toImage();
+        QPainter(&image).fillRect(image.rect().adjusted(3, 3, -3, -3), Qt::black);
+        return image;
+    };
+    probe.Focus(kDigits);
+    const QImage unfocused = border();
     probe.Focus(kName);
+    EXPECT_NE(border(), unfocused);
+
     Type(&name, "1");
     EXPECT_FALSE(probe.dialog.HasRequiredMark(kName));
-    EXPECT_EQ(name.toolTip(), Q(u8"只能填数字和小数点"));
-    EXPECT_TRUE(name.styleSheet().isEmpty());
+    EXPECT_EQ(name.toolTip(), Q(u8"只能填数字和小数点\n看起来不对"));
+    EXPECT_TRUE(probe.window.RequiredFrame(kName).isEmpty());
+    EXPECT_EQ(rgb(name.palette().color(QPalette::Base)), base);
+    EXPECT_EQ(name.font(), font);
+    EXPECT_EQ(QFontInfo(name.font()).pixelSize(), QFontInfo(font).pixelSize());
+}
+
+// A hint longer than its field ends with an ellipsis where a whole number
+// ends; the tooltip and the description keep it whole.
+TEST(QtDialogWindow, HintLongerThanItsFieldEndsWithAnEllipsis) {
+    Probe probe;
+    const QString hint = Q(u8"只能填数字和小数点，最多999位，不能有空格或其他文字");
+    probe.dialog.SetFieldHint(kName, *Utf16ToGbk(hint.toStdU16String()));
+    auto& name = *qobject_cast<QLineEdit*>(probe.Control(kName));
+    const QString shown = name.placeholderText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(hint.startsWith(shown.chopped(1)));
+    EXPECT_FALSE(shown.chopped(1).endsWith(u'9') && hint[shown.size() - 1].isDigit());
+    EXPECT_LT(name.fontMetrics().horizontalAdvance(shown), name.width());
+    EXPECT_EQ(name.toolTip(), hint);
+    EXPECT_EQ(Description(&name), hint);
 }
 
 }  // namespace

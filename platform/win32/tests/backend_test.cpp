@@ -12,6 +12,7 @@
 
 #include "platform/Calendar.h"
 #include "platform/DialogMetrics.h"
+#include "platform/FieldMarks.h"
 #include "platform/Replay.h"
 #include "platform/win32/SystemText.h"
 #include "platform/win32/Win32Backend.h"
@@ -158,28 +159,69 @@ TEST_F(Win32DialogTest, EachTypedCharacterIsOneEditChangeAtTheEnd) {
     EXPECT_EQ(messages.str(), "");
 }
 
-// Advice beside a field: a quiet mark with a tooltip, which goes again; the
+COLORREF PixelAt(HWND window, POINT at) {
+    HDC dc = GetDC(window);
+    const COLORREF colour = GetPixel(dc, at.x, at.y);
+    ReleaseDC(window, dc);
+    return colour;
+}
+
+std::uint32_t Rgb(COLORREF c) {
+    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+BOOL CALLBACK NoteExclamation(HWND child, LPARAM found) {
+    if (WindowText(child) == L"!") ++*reinterpret_cast<int*>(found);
+    return TRUE;
+}
+
+// Advice beside a field: a filled warning sign drawn on the dialog's face,
+// at 3:1 at least against it, with a tooltip, which goes again; no window of
+// its own (a screen reader hears the advice in the field's description); the
 // field's text, its notifications and the transcript stay as they are.
-TEST_F(Win32DialogTest, AdviceMarkAppearsWithItsTooltipAndGoes) {
+TEST_F(Win32DialogTest, AdviceSignAppearsWithItsTooltipAndGoes) {
     Run({[&](Win32Window& w) {
         w.SetWindowText(kPlain, "1380013800");
         dialog.events.clear();
         const std::string advice = "手机号码应为以1开头的11位数字"_gbk;
         w.Dialog().SetFieldAdvice(kPlain, advice);
-        const HWND mark = w.AdviceMark(kPlain);
-        ASSERT_NE(mark, nullptr);
-        EXPECT_TRUE(IsWindowVisible(mark));
+        const RECT sign = w.AdviceSign(kPlain);
+        ASSERT_FALSE(IsRectEmpty(&sign));
+        RECT field;
+        GetWindowRect(GetDlgItem(w.Handle(), kPlain), &field);
+        MapWindowPoints(nullptr, w.Handle(), reinterpret_cast<POINT*>(&field), 2);
+        EXPECT_LE(sign.right, field.left) << "left of the field";
+        EXPECT_GE(sign.bottom - sign.top, 10) << "as large as the text";
         const std::wstring expected(AsWide(GbkToUtf16(advice)));
         EXPECT_EQ(w.ToolTipText(GetDlgItem(w.Handle(), kPlain)), expected);
-        EXPECT_EQ(w.ToolTipText(mark), expected);
-        RECT field, beside;
-        GetWindowRect(GetDlgItem(w.Handle(), kPlain), &field);
-        GetWindowRect(mark, &beside);
-        EXPECT_EQ(beside.right, field.left) << "just left of the field";
-        EXPECT_EQ(beside.top, field.top);
+        EXPECT_EQ(w.SignToolTip(kPlain), expected);
+        EXPECT_EQ(w.AnnotationsOf(kPlain)->description, expected);
+        int exclamations = 0;
+        EnumChildWindows(w.Handle(), NoteExclamation, reinterpret_cast<LPARAM>(&exclamations));
+        EXPECT_EQ(exclamations, 0) << "no window, so no object of the accessibility tree";
+
+        // Painted already: amber fill and a white "!", against the face.
+        const int height = sign.bottom - sign.top;
+        const POINT fill{sign.left + (sign.right - sign.left) / 4, sign.bottom - 2};
+        HDC screen = GetDC(w.Handle());
+        const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+        ReleaseDC(w.Handle(), screen);
+        const MarkRect drawn =
+            WarningSignIn({sign.left, sign.top, sign.right, sign.bottom}, dpi).bar;
+        const POINT bar{(drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2};
+        const std::uint32_t face = Rgb(GetSysColor(COLOR_3DFACE));
+        EXPECT_EQ(Rgb(PixelAt(w.Handle(), fill)), kAdviceRgb);
+        EXPECT_EQ(Rgb(PixelAt(w.Handle(), bar)), 0xFFFFFFu);
+        EXPECT_GE(ContrastRatio(kAdviceRgb, face), 3.0);
+        std::cout << "[ advice ] sign " << sign.right - sign.left << "x" << height << ", contrast "
+                  << ContrastRatio(kAdviceRgb, face) << ":1 on the face " << std::hex << face
+                  << std::dec << "\n";
 
         w.Dialog().SetFieldAdvice(kPlain, "");
-        EXPECT_FALSE(IsWindowVisible(mark));
+        const RECT gone = w.AdviceSign(kPlain);
+        EXPECT_TRUE(IsRectEmpty(&gone));
+        EXPECT_EQ(Rgb(PixelAt(w.Handle(), fill)), face) << "the sign goes whole";
+        EXPECT_EQ(w.SignToolTip(kPlain), L"");
         EXPECT_EQ(w.ToolTipText(GetDlgItem(w.Handle(), kPlain)), L"");
         EXPECT_EQ(w.GetWindowText(kPlain), "1380013800");
         EXPECT_EQ(dialog.events, Events{}) << "no notification";
@@ -354,8 +396,18 @@ void ExpectLayout(HWND dialog, const DialogResource& resource) {
     for (const ControlDef* created : CreationOrder(resource)) {
         const ControlDef& def = *created;
         ASSERT_NE(control, nullptr) << def.id;
-        const RECT want = DialogUnitsToPixels(dialog, def);
+        RECT want = DialogUnitsToPixels(dialog, def);
         const RECT got = PlaceInDialog(dialog, control);
+        // A label leaves its field's advice sign room at its right, and one
+        // too narrow for its text grows to the left (FitLabel).
+        if (def.kind == ControlKind::Label && !EqualRect(&want, &got)) {
+            RECT limit{LabelLeftLimit(resource, def), 0, 0, 0};
+            MapDialogRect(dialog, &limit);
+            EXPECT_GE(got.left, limit.left) << "a label grows only into free room";
+            EXPECT_LE(got.right, want.right) << "never over its field";
+            want.left = got.left;
+            want.right = got.right;
+        }
         EXPECT_TRUE(EqualRect(&want, &got))
             << "control " << def.id << " at " << Describe(got) << " instead of " << Describe(want);
         EXPECT_EQ(GetDlgCtrlID(control), def.id);
