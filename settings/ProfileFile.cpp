@@ -12,6 +12,24 @@ void ProfileWait::Spend(long long milliseconds) {
     waited_ += milliseconds;
 }
 
+bool ProfileWait::MustSettle(const FileState& state, long long bytesRead, bool moving) const {
+    if (!state.present) return false;
+    if (state == seen_) return false;  // waited for already, or taken as it is
+    const bool shrunk = seen_.present && seen_.volume == state.volume && seen_.id == state.id &&
+                        state.size < seen_.size;
+    return moving || bytesRead == 0 || shrunk;
+}
+
+void ProfileWait::Note(const FileState& state, bool trusted) {
+    seen_ = state;
+    trusted_ = trusted;
+}
+
+std::string_view WithoutTornTail(std::string_view bytes) {
+    const std::size_t end = bytes.find_last_not_of('\0');
+    return bytes.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
 FileResult ReadProfileFile(const std::string& path, std::string& bytes) {
     ProfileWait fresh;
     return ReadProfileFile(path, bytes, fresh);

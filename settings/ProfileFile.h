@@ -14,21 +14,60 @@ namespace quarnet {
 // and what one operator action may wait in all (ProfileWait).
 inline constexpr int kProfileLockMilliseconds = 2000;
 
+// How long a file that a read found empty, shorter than a moment ago or
+// changing must stay as it is before it is taken as settled: another writer
+// (a text editor, the platform's profile functions) empties the file and then
+// writes it, and its text must not be taken for the file's.
+inline constexpr int kProfileSettleMilliseconds = 20;
+
+// Which file a read found and how it was then: enough to tell, later in the
+// same operator action, whether it is still that file with those bytes.
+// `written` and `changed` are the times of its last write and of its last
+// change of any kind (a truncation, say), in the system's own units.
+struct FileState {
+    bool present = false;
+    unsigned long long volume = 0;
+    unsigned long long id = 0;
+    long long size = 0;
+    long long written = 0;
+    long long changed = 0;
+    friend bool operator==(const FileState&, const FileState&) = default;
+};
+
 // An allowance of kProfileLockMilliseconds for waiting for the file: another
-// writer holding the writers' lock, on Windows also another program holding
-// the file for a moment. Every wait of the reads and edits given the same
-// allowance draws on it, so that an operator action waits that long at most
-// in all; its owner renews it when the action ends. A read or edit given
-// none has a fresh one of its own.
+// writer holding the writers' lock, another program in the middle of writing
+// the file, on Windows also another program holding the file for a moment.
+// Every wait of the reads and edits given the same allowance draws on it, so
+// that an operator action waits that long at most in all; its owner renews
+// it when the action ends. A read or edit given none has a fresh one of its
+// own. It also keeps what the action's last read found the file to be.
 class ProfileWait {
   public:
     long long Left() const;
     void Spend(long long milliseconds);
-    void Renew() { waited_ = 0; }
+    void Renew() { *this = {}; }
+
+    // Whether a read that found `state`, `bytesRead` bytes and `moving` (the
+    // file changed while it was read) must wait for the file to settle: it is
+    // empty, shorter than this action found it a moment ago, or moving, and
+    // the action has not waited for this very state already.
+    bool MustSettle(const FileState& state, long long bytesRead, bool moving) const;
+    // The state a read took as the file's; `trusted` false when the file had
+    // to be waited for, so that a write replaces it only where it was never
+    // seen in the middle of another writer's work (else it is written in place).
+    void Note(const FileState& state, bool trusted);
+    bool Trusted(const FileState& state) const { return state != seen_ || trusted_; }
 
   private:
     long long waited_ = 0;  // milliseconds
+    FileState seen_;
+    bool trusted_ = true;
 };
+
+// `bytes` without what a write in place that was cut short leaves at the end:
+// the NUL bytes that stand for space reserved or cleared. No text of a
+// profile file holds them (a value ends at a NUL), so the next write mends it.
+std::string_view WithoutTornTail(std::string_view bytes);
 
 // The bytes of the file at `path` into `bytes`: empty for a missing file.
 // Only a regular file is read (a symbolic link to one is followed); a FIFO,
