@@ -57,6 +57,8 @@ class ProfileWait {
     // seen in the middle of another writer's work (else it is written in place).
     void Note(const FileState& state, bool trusted);
     bool Trusted(const FileState& state) const { return state != seen_ || trusted_; }
+    // The size the action last found this very file at; 0 for another.
+    long long SeenSize(const FileState& state) const;
 
   private:
     long long waited_ = 0;  // milliseconds

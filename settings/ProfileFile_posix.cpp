@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "settings/ProfileFile.h"
+#include "settings/ProfileSettle.h"
 
 namespace quarnet {
 namespace {
@@ -219,49 +220,18 @@ FileResult ReadOnce(const std::string& path, Snapshot& snap, bool& moving) {
     return {};
 }
 
-// The state of the file at `path` now, and whether a write in place of ours is under way.
-FileState StateNow(const std::string& path, bool& inPlace) {
-    inPlace = false;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat st;
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    inPlace = LockIn(fd.get(), kInPlaceRange) == F_WRLCK;
-    return StateOf(st);
-}
-
-// Reads the file at `path`. One found empty, shorter than a moment ago or
-// changing while read is another writer's work in progress: it is waited for
-// until it stays as it is for kProfileSettleMilliseconds (within the
-// allowance), read again and marked untrusted, so that a write puts its text
-// in the same file rather than replacing it.
+// Reads the file at `path`, waiting while it looks like another writer's
+// work in progress (SettleFile).
 FileResult ReadSettled(const std::string& path, Snapshot& snap, ProfileWait& wait) {
-    bool moving = false;
-    if (FileResult read = ReadOnce(path, snap, moving); !read) return read;
-    if (!wait.MustSettle(snap.state, static_cast<long long>(snap.bytes.size()), moving)) {
-        snap.trusted = wait.Trusted(snap.state);
-        wait.Note(snap.state, snap.trusted);
-        return {};
-    }
-    const long long start = MonotonicNs();
-    const long long deadline = start + wait.Left() * 1'000'000LL;
-    FileState last = snap.state;
-    long long still = start;
-    for (long long now = start; now < deadline; now = MonotonicNs()) {
-        PauseNs(500'000);
-        bool inPlace = false;
-        const FileState state = StateNow(path, inPlace);
-        if (state != last || inPlace) {
-            last = state;
-            still = MonotonicNs();
-        } else if (MonotonicNs() - still >= kProfileSettleMilliseconds * 1'000'000LL) {
-            break;
-        }
-    }
-    wait.Spend((MonotonicNs() - start) / 1'000'000);
-    if (FileResult read = ReadOnce(path, snap, moving); !read) return read;
-    snap.trusted = false;
-    wait.Note(snap.state, false);
-    return {};
+    const auto look = [&](FileLook& found) {
+        bool moving = false;
+        const FileResult read = ReadOnce(path, snap, moving);
+        found = {snap.state, static_cast<long long>(snap.bytes.size()), moving};
+        return read;
+    };
+    FileLook first;
+    if (FileResult read = look(first); !read) return read;
+    return SettleFile(wait, first, look, snap.trusted);
 }
 
 // The extended attributes of `from` (a POSIX ACL among them) set on `to`.
@@ -632,6 +602,14 @@ constexpr int kEditTries = 5;
 constexpr int kEditStarts = 20;
 
 }  // namespace
+
+long long SettleClockMicroseconds() {
+    return MonotonicNs() / 1000;
+}
+
+void SettlePause() {
+    PauseNs(500'000);
+}
 
 FileResult ReadProfileFile(const std::string& path, std::string& bytes, ProfileWait& wait) {
     bytes.clear();

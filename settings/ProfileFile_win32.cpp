@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/ProfileFile.h"
+#include "settings/ProfileSettle.h"
 #include "settings/Win32Errors.h"
 #include "text/WideText.h"
 
@@ -237,44 +238,18 @@ FileResult ReadOnce(const std::wstring& path, Snapshot& snap, bool& moving, Prof
     return {};
 }
 
-// The state of the file at `path` now; not present when it cannot be opened.
-FileState StateNow(const std::wstring& path) {
-    FileState state;
-    if (Handle file = OpenForReading(path); file.valid()) StateOf(file.get(), state);
-    return state;
-}
-
-// Reads the file at `path`. One found empty, shorter than a moment ago or
-// changing while read is another writer's work in progress: it is waited for
-// until it stays as it is for kProfileSettleMilliseconds (within the
-// allowance), read again and marked untrusted, so that a write puts its text
-// in the same file rather than replacing it.
+// Reads the file at `path`, waiting while it looks like another writer's
+// work in progress (SettleFile).
 FileResult ReadSettled(const std::wstring& path, Snapshot& snap, ProfileWait& wait) {
-    bool moving = false;
-    if (FileResult read = ReadOnce(path, snap, moving, wait); !read) return read;
-    if (!wait.MustSettle(snap.state, static_cast<long long>(snap.bytes.size()), moving)) {
-        snap.trusted = wait.Trusted(snap.state);
-        wait.Note(snap.state, snap.trusted);
-        return {};
-    }
-    const ULONGLONG start = GetTickCount64();
-    FileState last = snap.state;
-    ULONGLONG still = start;
-    while (wait.Left() > static_cast<long long>(GetTickCount64() - start)) {
-        Sleep(1);
-        const FileState state = StateNow(path);
-        if (state != last) {
-            last = state;
-            still = GetTickCount64();
-        } else if (GetTickCount64() - still >= kProfileSettleMilliseconds) {
-            break;
-        }
-    }
-    wait.Spend(static_cast<long long>(GetTickCount64() - start));
-    if (FileResult read = ReadOnce(path, snap, moving, wait); !read) return read;
-    snap.trusted = false;
-    wait.Note(snap.state, false);
-    return {};
+    const auto look = [&](FileLook& found) {
+        bool moving = false;
+        const FileResult read = ReadOnce(path, snap, moving, wait);
+        found = {snap.state, static_cast<long long>(snap.bytes.size()), moving};
+        return read;
+    };
+    FileLook first;
+    if (FileResult read = look(first); !read) return read;
+    return SettleFile(wait, first, look, snap.trusted);
 }
 
 // Whether the file is still the one `snap` read, with the same bytes: the
@@ -628,6 +603,14 @@ class WritersLock {
 };
 
 }  // namespace
+
+long long SettleClockMicroseconds() {
+    return static_cast<long long>(GetTickCount64()) * 1000;
+}
+
+void SettlePause() {
+    Sleep(1);
+}
 
 FileResult ReadProfileFile(const std::string& path, std::string& bytes, ProfileWait& wait) {
     bytes.clear();
