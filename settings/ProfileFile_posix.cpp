@@ -103,7 +103,7 @@ FileResult OpenRegular(const std::string& path, int flags, Fd& fd, struct stat& 
 }
 
 // Reads to the end, but never beyond kMaxProfileFileBytes: the file may
-// grow while we read.
+// grow while we read. A regular file gives less than asked only at its end.
 FileResult ReadAll(int fd, std::string& out) {
     char buffer[65536];
     for (;;) {
@@ -112,6 +112,7 @@ FileResult ReadAll(int fd, std::string& out) {
         if (n < 0) return Failure(FileError::Read);
         if (n == 0) return {};
         out.append(buffer, static_cast<std::size_t>(n));
+        if (static_cast<std::size_t>(n) < sizeof buffer) return {};
         if (static_cast<long long>(out.size()) > kMaxProfileFileBytes) {
             return {FileError::TooLarge, 0, static_cast<long long>(out.size())};
         }
@@ -438,6 +439,8 @@ class WritersLock {
     int Descriptor() const { return fd_.get(); }
     bool Held() const { return held_; }
     unsigned long long Id() const { return id_; }
+    // Whether it had to wait for another writer, who may have changed the file.
+    bool Waited() const { return waited_; }
 
     // Locks the file at `target` (present when read). Succeeds unlocked
     // (Held false) where no lock can be had: a file system without locks, or
@@ -452,6 +455,7 @@ class WritersLock {
         for (;;) {
             if (!Open(target, result)) break;
             if (LockRange(fd_.get(), kWritersRange)) {
+                waited_ = MonotonicNs() > start + kNoWaitNs || pauseNs > 200'000;
                 // The file we locked may have been replaced while we waited.
                 struct stat now;
                 if (::stat(target.c_str(), &now) == 0 && now.st_ino == id_) {
@@ -459,6 +463,7 @@ class WritersLock {
                     break;
                 }
                 fd_.Reset(-1);
+                pauseNs = std::max(pauseNs, 400'000L);
                 continue;
             }
             if (errno != EAGAIN && errno != EACCES && errno != EINTR) break;  // no locks here
@@ -491,8 +496,11 @@ class WritersLock {
         return true;
     }
 
+    static constexpr long long kNoWaitNs = 1'000'000;
+
     Fd fd_;
     bool held_ = false;
+    bool waited_ = false;
     unsigned long long id_ = 0;
 };
 
@@ -649,11 +657,16 @@ FileResult EditProfileFile(const std::string& path,
         }
         WritersLock lock;
         if (FileResult locked = lock.Acquire(target, wait); !locked) return locked;
-        if (FileResult read = ReadSettled(target, snap, wait); !read) return read;
-        if (!snap.state.present || snap.state.id != lock.Id()) continue;
-        bytes = edit(WithoutTornTail(snap.bytes));
-        if (bytes == snap.bytes) return {};
-        if (FileResult fits = CheckNewProfileSize(bytes); !fits) return fits;
+        // A writer of ours that held the lock may have changed the file:
+        // read afresh. Else the last look before the replacement tells.
+        if (lock.Waited()) {
+            if (FileResult read = ReadSettled(target, snap, wait); !read) return read;
+            if (!snap.state.present) continue;
+            bytes = edit(WithoutTornTail(snap.bytes));
+            if (bytes == snap.bytes) return {};
+            if (FileResult fits = CheckNewProfileSize(bytes); !fits) return fits;
+        }
+        if (snap.state.id != lock.Id()) continue;
         const bool recheck = tries < kEditTries;
         if (!recheck) snap.trusted = false;
         bool changed = false;
