@@ -662,11 +662,12 @@ FileResult EditProfileFile(const std::string& path,
         if (lock.Waited()) {
             if (FileResult read = ReadSettled(target, snap, wait); !read) return read;
             if (!snap.state.present) continue;
-            bytes = edit(WithoutTornTail(snap.bytes));
-            if (bytes == snap.bytes) return {};
-            if (FileResult fits = CheckNewProfileSize(bytes); !fits) return fits;
         }
         if (snap.state.id != lock.Id()) continue;
+        // Made again under the lock, so that what it writes is decided there.
+        bytes = edit(WithoutTornTail(snap.bytes));
+        if (bytes == snap.bytes) return {};
+        if (FileResult fits = CheckNewProfileSize(bytes); !fits) return fits;
         const bool recheck = tries < kEditTries;
         if (!recheck) snap.trusted = false;
         bool changed = false;

@@ -365,7 +365,8 @@ TEST(WritersLockTest, AWriterThatCannotHaveTheLockFailsAndChangesNothing) {
             return ProfileWrite(file, kSettingsSection, "B", "1");
         }));
     });
-    inside.get_future().wait();
+    // A guard against a hang only: the holder signals as soon as it is inside.
+    ASSERT_EQ(inside.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
     const FileResult result = WriteConfig("A", "2");
     release.set_value();
     holder.join();
