@@ -216,8 +216,11 @@ struct Snapshot {
     bool trusted = true;  // never seen in the middle of another writer's work
 };
 
-// One read of the file at `path`, and whether it changed while it was read.
-FileResult ReadOnce(const std::wstring& path, Snapshot& snap, bool& moving, ProfileWait& wait) {
+// One read of the file at `path`, and whether it changed while it was read;
+// `resolve`: the file's own path found for the replacement (links followed),
+// which takes the system a while.
+FileResult ReadOnce(const std::wstring& path, Snapshot& snap, bool& moving, ProfileWait& wait,
+                    bool resolve = true) {
     snap = {};
     snap.target = path;
     moving = false;
@@ -233,7 +236,7 @@ FileResult ReadOnce(const std::wstring& path, Snapshot& snap, bool& moving, Prof
     }
     snap.attributes = info.dwFileAttributes;
     snap.links = info.nNumberOfLinks;
-    snap.target = FinalPath(file.get(), path);
+    if (resolve) snap.target = FinalPath(file.get(), path);
     moving = before != snap.state || static_cast<long long>(snap.bytes.size()) != snap.state.size;
     return {};
 }
@@ -257,7 +260,7 @@ FileResult ReadSettled(const std::wstring& path, Snapshot& snap, ProfileWait& wa
 bool StillAsRead(const Snapshot& snap, ProfileWait& wait) {
     Snapshot now;
     bool moving = false;
-    return ReadOnce(snap.target, now, moving, wait) && !moving && now.state == snap.state &&
+    return ReadOnce(snap.target, now, moving, wait, false) && !moving && now.state == snap.state &&
            now.bytes == snap.bytes;
 }
 
