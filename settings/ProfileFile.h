@@ -72,7 +72,10 @@ class ProfileWait {
 std::string_view WithoutTornTail(std::string_view bytes);
 
 // The bytes of the file at `path` into `bytes`: empty for a missing file.
-// Only a regular file is read (a symbolic link to one is followed); a FIFO,
+// No lock is taken: a file that is empty, shorter than this action found it a
+// moment ago, or changing while read (another writer's work in progress, a
+// write of ours in place) is read again once it has settled, within the
+// allowance. Only a regular file is read (a symbolic link to one is followed); a FIFO,
 // device or socket is refused (NotRegular) without being opened for long
 // enough to block or to have any effect, a directory is Read with EISDIR, a
 // file above kMaxProfileFileBytes is TooLarge. Any other failure is Read
@@ -83,11 +86,18 @@ FileResult ReadProfileFile(const std::string& path, std::string& bytes, ProfileW
 // Makes `edit` of the file at `path` as one atomic, durable replacement, with
 // no update lost between writers that use this function: under a lock that
 // they all take (held only for this call, released by the system if the
-// holder dies, no file of its own), the file is read afresh, `edit` turns its
-// bytes (empty for a missing file) into the new ones, and the file is
-// replaced only when they differ. Nothing is written, and the modification
-// time stays, when they are equal. Errors as WriteProfileString, and Locked
-// when the lock cannot be had within kProfileLockMilliseconds.
+// holder dies, no file of its own, and one that only who may write the file
+// can hold), `edit` turns the file's bytes (empty for a missing file, without
+// a torn tail: WithoutTornTail) into the new ones, and the file is replaced
+// only when they differ. Nothing is written, and the modification time stays,
+// when they are equal. Other writers, who take no lock, lose nothing that
+// they wrote before our last look at the file: right before the replacement
+// the file must still be the one read, with the same bytes, else `edit` is
+// made again (so it may be called more than once). A file found empty,
+// shorter than a moment ago or changing is waited for (ReadProfileFile) and
+// then written in place, so that the other writer's later text lands in it.
+// Errors as WriteProfileString, and Locked when the lock cannot be had within
+// the allowance.
 FileResult EditProfileFile(const std::string& path,
                            const std::function<std::string(std::string_view)>& edit);
 FileResult EditProfileFile(const std::string& path,
@@ -105,8 +115,10 @@ FileResult EditProfileFile(const std::string& path,
 // writing (a read-only file) is refused with Replace, as the platform's
 // profile functions refuse it. Under the writers' lock the temporary file has
 // one fixed name (".Quarnet.ini.tmp"), so one left by a writer that was
-// killed is replaced by the next, with no listing of the folder; a writer
-// interrupted by SIGINT, SIGTERM or SIGHUP removes its own.
+// killed is replaced by the next, with no listing of the folder; whatever
+// stands there that may not be removed as a plain file or link (a folder, a
+// file held open) makes the writer take a name of its own, as does a new
+// file. A writer interrupted by SIGINT, SIGTERM or SIGHUP removes its own.
 // Errors, with errno in systemError: InvalidKey when !IsValidProfileKey(key),
 // nothing touched; Read when the path cannot be resolved or the existing file
 // cannot be read (a directory, say); NotRegular, TooLarge as for
