@@ -368,6 +368,16 @@ bool RemoveLeftover(const std::wstring& path) {
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return false;
     }
+    // Where the system follows a link even so (Wine, for a link of the host
+    // system), the handle is the link's target: that is never removed.
+    Handle folder(CreateFileW(DirectoryOf(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder.valid()) return false;
+    std::wstring opened = FinalPath(file.get(), L"");
+    std::wstring named = FinalPath(folder.get(), L"") + L"\\" + BaseNameOf(path);
+    CharUpperBuffW(opened.data(), static_cast<DWORD>(opened.size()));
+    CharUpperBuffW(named.data(), static_cast<DWORD>(named.size()));
+    if (opened.empty() || opened != named) return false;
     FILE_DISPOSITION_INFO disposition{TRUE};
     const SetInformationByHandle set = SetInformationFunction();
     return set != nullptr &&

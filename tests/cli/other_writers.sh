@@ -46,6 +46,22 @@ around_empty() {  # NAME COMMAND...
 around_empty "set on an emptied file" set GASSALES 2000
 around_empty "opening on an emptied file" replay open-qingyuan.replay
 
+# Whatever stands at the temporary file's fixed name, the save is made and a
+# link there is never followed.
+for thing in folder link; do
+  rm -rf .Quarnet.ini.tmp other.txt
+  printf %s "$station" > Quarnet.ini
+  echo other > other.txt
+  if [ "$thing" = folder ]; then mkdir .Quarnet.ini.tmp; else ln -s other.txt .Quarnet.ini.tmp; fi
+  "${cli[@]}" set GASSALES 2000 >/dev/null 2>"$work/err"
+  check "a $thing at the temporary name: status" 0 $?
+  check "a $thing at the temporary name: value" 2000 "$("${cli[@]}" get GASSALES | tr -d '\r')"
+  check "a $thing at the temporary name: the link's target" other "$(cat other.txt)"
+  check "a $thing at the temporary name: nothing else beside the file" \
+    "Quarnet.ini open-qingyuan.replay other.txt" "$(ls -A | grep -vx .Quarnet.ini.tmp | xargs)"
+done
+rm -rf .Quarnet.ini.tmp other.txt
+
 # A user who may only read (root reads anything; another user where we are root).
 as_reader() {
   if [ "$(id -u)" = 0 ]; then setpriv --reuid=12345 --regid=12345 --clear-groups -- "$@"; else "$@"; fi
