@@ -92,6 +92,8 @@ FileResult ReadAll(HANDLE file, std::string& out) {
         if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) return Failure(FileError::Read);
         if (n == 0) return {};
         out.append(buffer, n);
+        // A file on disk gives less than asked only at its end.
+        if (n < sizeof buffer) return {};
         if (static_cast<long long>(out.size()) > kMaxProfileFileBytes) {
             return {FileError::TooLarge, 0, static_cast<long long>(out.size())};
         }
@@ -256,12 +258,14 @@ FileResult ReadSettled(const std::wstring& path, Snapshot& snap, ProfileWait& wa
 }
 
 // Whether the file is still the one `snap` read, with the same bytes: the
-// last look before it is replaced or written.
+// last look before it is replaced or written, as short as it can be, since
+// a change after it is lost.
 bool StillAsRead(const Snapshot& snap, ProfileWait& wait) {
-    Snapshot now;
-    bool moving = false;
-    return ReadOnce(snap.target, now, moving, wait, false) && !moving && now.state == snap.state &&
-           now.bytes == snap.bytes;
+    Handle file;
+    FileState state;
+    std::string bytes;
+    return OpenRegular(snap.target, file, wait) && file.valid() && StateOf(file.get(), state) &&
+           state == snap.state && ReadAll(file.get(), bytes) && bytes == snap.bytes;
 }
 
 DWORD NewFileAttributes(const Snapshot& existing) {
