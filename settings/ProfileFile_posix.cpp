@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "settings/ProfileFile.h"
+#include "settings/ProfileSettle.h"
 
 namespace quarnet {
 namespace {
@@ -102,7 +103,7 @@ FileResult OpenRegular(const std::string& path, int flags, Fd& fd, struct stat& 
 }
 
 // Reads to the end, but never beyond kMaxProfileFileBytes: the file may
-// grow while we read.
+// grow while we read. A regular file gives less than asked only at its end.
 FileResult ReadAll(int fd, std::string& out) {
     char buffer[65536];
     for (;;) {
@@ -111,6 +112,7 @@ FileResult ReadAll(int fd, std::string& out) {
         if (n < 0) return Failure(FileError::Read);
         if (n == 0) return {};
         out.append(buffer, static_cast<std::size_t>(n));
+        if (static_cast<std::size_t>(n) < sizeof buffer) return {};
         if (static_cast<long long>(out.size()) > kMaxProfileFileBytes) {
             return {FileError::TooLarge, 0, static_cast<long long>(out.size())};
         }
@@ -133,30 +135,104 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-struct Existing {
-    bool present = false;
+long long MonotonicNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+void PauseNs(long nanoseconds) {
+    const timespec pause{0, nanoseconds};
+    ::nanosleep(&pause, nullptr);
+}
+
+// Byte ranges far beyond any settings file, so that no reader's lock on the
+// text meets them: the writers' lock, and the mark of a write in place under
+// way. Locks on the open file (not the process), which taking a write lock
+// needs the file opened for writing for: only who may write the file can hold
+// them. A read lock there is some reader's, never one of our writers'.
+constexpr off_t kWritersRange = off_t{1} << 62;
+constexpr off_t kInPlaceRange = kWritersRange + 1;
+
+bool LockRange(int fd, off_t start, short type = F_WRLCK) {
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// The kind of lock that stands in the way of a write lock on the range, or F_UNLCK.
+short LockIn(int fd, off_t start) {
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = 1;
+    if (::fcntl(fd, F_OFD_GETLK, &lock) != 0) return F_UNLCK;
+    return lock.l_type;
+}
+
+FileState StateOf(const struct stat& st) {
+    return {true,
+            static_cast<unsigned long long>(st.st_dev),
+            static_cast<unsigned long long>(st.st_ino),
+            static_cast<long long>(st.st_size),
+            st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
+            st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec};
+}
+
+// The file as one read found it.
+struct Snapshot {
+    FileState state;  // not present: a missing file
     std::string bytes;
     mode_t mode = 0;
     uid_t owner = 0;
     gid_t group = 0;
     nlink_t links = 0;
+    bool trusted = true;  // never seen in the middle of another writer's work
 };
 
-// A missing file reads as empty and gets the mode a newly created file would.
-FileResult LoadExisting(const std::string& path, Existing& existing) {
+// One read of the file at `path`, and whether it changed meanwhile (or one
+// of our writers is writing it in place). A missing file reads as empty and
+// gets the mode a newly created file would.
+FileResult ReadOnce(const std::string& path, Snapshot& snap, bool& moving) {
+    snap = {};
+    moving = false;
     Fd fd;
-    struct stat st;
-    if (FileResult opened = OpenRegular(path, O_RDONLY, fd, st); !opened) return opened;
+    struct stat before;
+    if (FileResult opened = OpenRegular(path, O_RDONLY, fd, before); !opened) return opened;
     if (fd.get() < 0) {
-        existing.mode = NewFileMode();
+        snap.mode = NewFileMode();
         return {};
     }
-    existing.present = true;
-    existing.mode = st.st_mode & 07777;
-    existing.owner = st.st_uid;
-    existing.group = st.st_gid;
-    existing.links = st.st_nlink;
-    return ReadAll(fd.get(), existing.bytes);
+    if (FileResult read = ReadAll(fd.get(), snap.bytes); !read) return read;
+    struct stat after;
+    if (::fstat(fd.get(), &after) != 0) return Failure(FileError::Read);
+    snap.state = StateOf(after);
+    snap.mode = after.st_mode & 07777;
+    snap.owner = after.st_uid;
+    snap.group = after.st_gid;
+    snap.links = after.st_nlink;
+    moving = StateOf(before) != snap.state ||
+             static_cast<long long>(snap.bytes.size()) != snap.state.size ||
+             LockIn(fd.get(), kInPlaceRange) == F_WRLCK;
+    return {};
+}
+
+// Reads the file at `path`, waiting while it looks like another writer's
+// work in progress (SettleFile).
+FileResult ReadSettled(const std::string& path, Snapshot& snap, ProfileWait& wait) {
+    const auto look = [&](FileLook& found) {
+        bool moving = false;
+        const FileResult read = ReadOnce(path, snap, moving);
+        found = {snap.state, static_cast<long long>(snap.bytes.size()), moving};
+        return read;
+    };
+    FileLook first;
+    if (FileResult read = look(first); !read) return read;
+    return SettleFile(wait, first, look, snap.trusted);
 }
 
 // The extended attributes of `from` (a POSIX ACL among them) set on `to`.
@@ -246,10 +322,16 @@ void ForgetOnSignal() {
     tempPending = 0;
 }
 
+bool MayNotCreate(int error) {
+    return error == EACCES || error == EPERM;
+}
+
 // While we hold the writers' lock, our temporary file has one fixed name:
 // no other writer of ours can be using it, so one found there was left by a
 // writer that was killed (SIGKILL, power cut) and is simply replaced. Without
-// the lock (a file system without locks) each writer takes a name of its own.
+// the lock (a new file, a file system without locks) each writer takes a name
+// of its own, and so does one that finds something at the fixed name that it
+// may not simply remove (a folder, another user's file in a sticky folder).
 std::string FixedTempPath(const std::string& target) {
     return DirectoryOf(target) + "/." + BaseNameOf(target) + ".tmp";
 }
@@ -258,21 +340,29 @@ std::string UniqueTempPattern(const std::string& target) {
     return DirectoryOf(target) + "/." + BaseNameOf(target) + ".XXXXXX.tmp";
 }
 
-int CreateTemp(std::string& path, bool locked) {
-    if (!locked) return ::mkostemps(path.data(), 4, O_CLOEXEC);
-    // Unlinked first: a link planted there is removed, never followed.
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+int CreateTemp(std::string& path, const std::string& target, bool locked) {
+    if (locked) {
+        path = FixedTempPath(target);
+        // Unlinked first: a link planted there is removed, never followed.
+        if (::unlink(path.c_str()) == 0 || errno == ENOENT) {
+            const int fd =
+                ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0 || MayNotCreate(errno)) return fd;
+        } else if (MayNotCreate(errno) && errno != EPERM) {
+            return -1;
+        }
+    }
+    path = UniqueTempPattern(target);
+    return ::mkostemps(path.data(), 4, O_CLOEXEC);
 }
 
 // A hidden file beside the target, removed again unless it was renamed over
 // the target, also when a signal ends the program meanwhile.
 class TempFile {
   public:
-    TempFile(const std::string& target, bool locked)
-        : path_(locked ? FixedTempPath(target) : UniqueTempPattern(target)) {
+    TempFile(const std::string& target, bool locked) {
         BlockedSignals blocked;
-        fd_.Reset(CreateTemp(path_, locked));
+        fd_.Reset(CreateTemp(path_, target, locked));
         created_ = fd_.get() >= 0;
         if (created_) RemoveOnSignal(path_);
     }
@@ -294,8 +384,8 @@ class TempFile {
     // group bits as the old file has them). False, errno set, when that
     // cannot be had (an owner we may not give away): the file is then to
     // be written in place. A new file only gets its mode.
-    bool TakeOver(const Existing& existing, const std::string& target) {
-        if (!existing.present) return ::fchmod(fd_.get(), existing.mode) == 0;
+    bool TakeOver(const Snapshot& existing, const std::string& target) {
+        if (!existing.state.present) return ::fchmod(fd_.get(), existing.mode) == 0;
         if (::fchown(fd_.get(), existing.owner, existing.group) != 0) {
             [[maybe_unused]] const int ignored =
                 ::fchown(fd_.get(), static_cast<uid_t>(-1), existing.group);
@@ -316,6 +406,21 @@ class TempFile {
         return renamed_;
     }
 
+    // Puts the file at `target` only where there is none: false with errno
+    // EEXIST when another writer created one meanwhile.
+    bool RenameToNew(const std::string& target) {
+        if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            renamed_ = true;
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        // A file system without it: a second link is made only where there
+        // is no file either; without links, the file is simply renamed.
+        if (::link(path_.c_str(), target.c_str()) == 0) return true;
+        if (errno == EEXIST) return false;
+        return RenameOver(target);
+    }
+
   private:
     std::string path_;
     Fd fd_;
@@ -323,133 +428,252 @@ class TempFile {
     bool renamed_ = false;
 };
 
+// Our writers exclude each other with a write lock on a range of the file
+// itself, which only who may write the file can take (a reader's lock of any
+// kind on the folder or the file does not stop it), left by the system when
+// its holder dies, and no file of its own. Polled, as a lock cannot be waited
+// for with a time limit. Taken only by a writer that has something to write,
+// as opening a file for writing tells whoever watches it that it was written.
+class WritersLock {
+  public:
+    int Descriptor() const { return fd_.get(); }
+    bool Held() const { return held_; }
+    unsigned long long Id() const { return id_; }
+    // Whether it had to wait for another writer, who may have changed the file.
+    bool Waited() const { return waited_; }
+
+    // Locks the file at `target` (present when read). Succeeds unlocked
+    // (Held false) where no lock can be had: a file system without locks, or
+    // a read lock in the way, which is some reader's, never one of ours. Locked
+    // when another writer keeps it past the allowance; Replace when it may
+    // not be opened for writing.
+    FileResult Acquire(const std::string& target, ProfileWait& wait) {
+        const long long start = MonotonicNs();
+        const long long deadline = start + wait.Left() * 1'000'000LL;
+        long pauseNs = 200'000;
+        FileResult result;
+        for (;;) {
+            if (!Open(target, result)) break;
+            if (LockRange(fd_.get(), kWritersRange)) {
+                waited_ = MonotonicNs() > start + kNoWaitNs || pauseNs > 200'000;
+                // The file we locked may have been replaced while we waited.
+                struct stat now;
+                if (::stat(target.c_str(), &now) == 0 && now.st_ino == id_) {
+                    held_ = true;
+                    break;
+                }
+                fd_.Reset(-1);
+                pauseNs = std::max(pauseNs, 400'000L);
+                continue;
+            }
+            if (errno != EAGAIN && errno != EACCES && errno != EINTR) break;  // no locks here
+            if (LockIn(fd_.get(), kWritersRange) == F_RDLCK) break;
+            if (MonotonicNs() >= deadline) {
+                result = Failure(FileError::Locked, EWOULDBLOCK);
+                break;
+            }
+            PauseNs(pauseNs);
+            pauseNs = std::min(pauseNs * 2, 5'000'000L);
+        }
+        wait.Spend((MonotonicNs() - start) / 1'000'000);
+        return result;
+    }
+
+  private:
+    bool Open(const std::string& target, FileResult& result) {
+        if (fd_.get() >= 0) return true;
+        fd_.Reset(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat st;
+        if (fd_.get() < 0 || ::fstat(fd_.get(), &st) != 0) {
+            result = Failure(FileError::Replace);
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            result = Failure(FileError::NotRegular, 0);
+            return false;
+        }
+        id_ = st.st_ino;
+        return true;
+    }
+
+    static constexpr long long kNoWaitNs = 1'000'000;
+
+    Fd fd_;
+    bool held_ = false;
+    bool waited_ = false;
+    unsigned long long id_ = 0;
+};
+
+// Whether the file at `target` is still the one `snap` read, with the same
+// bytes: the last look before it is replaced or written.
+bool StillAsRead(const std::string& target, const Snapshot& snap) {
+    Snapshot now;
+    bool moving = false;
+    return ReadOnce(target, now, moving) && !moving && now.state == snap.state &&
+           now.bytes == snap.bytes;
+}
+
 // Where a replacement cannot keep the file as it is (a second hard link, an
 // owner we may not give back, attributes we may not set, a folder we may not
-// write), the file is written in place as the platform's profile functions
-// write it: under our lock, flushed. Only a crash in the middle can tear it.
-// The space is reserved first, so a full disk fails before a byte changes.
-FileResult WriteInPlace(const std::string& target, std::string_view bytes) {
-    Fd fd(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) return Failure(FileError::Replace);
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return Failure(FileError::Replace);
-    if (!S_ISREG(st.st_mode)) return Failure(FileError::NotRegular, 0);
-    const auto size = static_cast<off_t>(bytes.size());
-    if (size > st.st_size) {
-        const int reserved = ::posix_fallocate(fd.get(), 0, size);
-        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
-            return Failure(FileError::Write, reserved);
-        }
+// write), or where another writer was seen in the middle of its work, the
+// file is written in place as the platform's profile functions write it,
+// flushed, and marked (kInPlaceRange) so that our readers read it again
+// rather than take it half written. Space is reserved first without
+// changing the file, so a full disk fails before a byte changes; a shorter
+// text is written over the old one's length with NUL bytes before the file
+// is cut, so that a write cut short leaves no text of the old one behind the
+// new one, only NUL bytes, which the next write drops (WithoutTornTail).
+FileResult WriteInPlace(int lockedFd, const std::string& target, std::string_view bytes) {
+    Fd own;
+    int fd = lockedFd;
+    if (fd < 0) {
+        own.Reset(
+            ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        fd = own.get();
     }
-    if (::lseek(fd.get(), 0, SEEK_SET) != 0 || !WriteAll(fd.get(), bytes) ||
-        ::ftruncate(fd.get(), size) != 0) {
+    if (fd < 0) return Failure(FileError::Replace);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return Failure(FileError::Replace);
+    if (!S_ISREG(st.st_mode)) return Failure(FileError::NotRegular, 0);
+    LockRange(fd, kInPlaceRange);
+    const auto size = static_cast<off_t>(bytes.size());
+    if (size > st.st_size && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
         return Failure(FileError::Write);
     }
-    if (::fsync(fd.get()) != 0 || !fd.Close()) return Failure(FileError::NotDurable);
+    std::string text(bytes);
+    if (st.st_size > size) text.append(static_cast<std::size_t>(st.st_size - size), '\0');
+    const bool written =
+        ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, text) && ::ftruncate(fd, size) == 0;
+    const int error = errno;
+    const bool durable = written && ::fsync(fd) == 0;
+    LockRange(fd, kInPlaceRange, F_UNLCK);
+    if (!written) return Failure(FileError::Write, error);
+    if (!durable || (own.get() >= 0 && !own.Close())) return Failure(FileError::NotDurable);
     return {};
 }
 
-bool MayNotCreate(int error) {
-    return error == EACCES || error == EPERM;
-}
-
-FileResult Replace(const std::string& target, std::string_view bytes, const Existing& existing,
-                   bool locked) {
-    if (existing.present && existing.links > 1) return WriteInPlace(target, bytes);
-    TempFile temp(target, locked);
-    if (!temp.Created()) {
-        if (existing.present && MayNotCreate(errno)) return WriteInPlace(target, bytes);
-        return Failure(FileError::Create);
-    }
-    if (!temp.Fill(bytes)) return Failure(FileError::Write);
-    if (!temp.TakeOver(existing, target)) {
-        if (existing.present) return WriteInPlace(target, bytes);
+// A new file, where there was none: never put over one that another writer
+// created meanwhile (`exists` then, nothing written).
+FileResult Create(const std::string& target, std::string_view bytes, const Snapshot& none,
+                  bool& exists) {
+    TempFile temp(target, false);
+    if (!temp.Created()) return Failure(FileError::Create);
+    if (!temp.Fill(bytes) || !temp.TakeOver(none, target) || !temp.Flush()) {
         return Failure(FileError::Write);
     }
-    if (!temp.Flush()) return Failure(FileError::Write);
-    if (!temp.RenameOver(target)) return Failure(FileError::Replace);
+    if (!temp.RenameToNew(target)) {
+        exists = errno == EEXIST;
+        return exists ? FileResult{} : Failure(FileError::Replace);
+    }
     if (!SyncDirectory(DirectoryOf(target))) return Failure(FileError::NotDurable);
     return {};
 }
 
-long long MonotonicNs() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
-
-// Our writers exclude each other with a lock on the folder that holds the
-// file: it leaves no file of its own beside it, and the system drops it when
-// its holder dies. Polled, because flock cannot wait with a time limit.
-// `held` tells whether the lock is ours (not on a file system without locks).
-// Our readers take it shared (LOCK_SH), so that they never read a file that
-// one of ours is writing in place.
-FileResult LockFolder(const std::string& target, ProfileWait& wait, Fd& folder, bool& held,
-                      int mode = LOCK_EX) {
-    held = false;
-    folder.Reset(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0) return Failure(FileError::Create);
-    const long long start = MonotonicNs();
-    const long long deadline = start + wait.Left() * 1'000'000LL;
-    long pauseNs = 200'000;
-    while (::flock(folder.get(), mode | LOCK_NB) != 0) {
-        // A file system without locks (some network shares): written as
-        // before there were any, rather than not at all.
-        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return {};
-        if (errno != EWOULDBLOCK && errno != EINTR) return Failure(FileError::Read);
-        if (MonotonicNs() >= deadline) {
-            wait.Spend((MonotonicNs() - start) / 1'000'000);
-            return Failure(FileError::Locked, EWOULDBLOCK);
+// Replaces the file that `existing` read, or writes it in place. `changed`
+// when the file is no longer what was read: nothing is written then, the
+// edit is to be made again.
+FileResult Replace(const std::string& target, std::string_view bytes, const Snapshot& existing,
+                   const WritersLock& lock, bool recheck, bool& changed) {
+    const auto inPlace = [&]() -> FileResult {
+        if (recheck && !StillAsRead(target, existing)) {
+            changed = true;
+            return {};
         }
-        const timespec pause{0, pauseNs};
-        ::nanosleep(&pause, nullptr);
-        pauseNs = std::min(pauseNs * 2, 5'000'000L);
+        return WriteInPlace(lock.Descriptor(), target, bytes);
+    };
+    if (!existing.trusted || existing.links > 1) return inPlace();
+    // A folder we may enter and write but not read cannot be flushed.
+    Fd folder(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) return inPlace();
+    TempFile temp(target, lock.Held());
+    if (!temp.Created()) {
+        if (MayNotCreate(errno)) return inPlace();
+        return Failure(FileError::Create);
     }
-    wait.Spend((MonotonicNs() - start) / 1'000'000);
-    held = true;
+    if (!temp.Fill(bytes)) return Failure(FileError::Write);
+    if (!temp.TakeOver(existing, target)) return inPlace();
+    if (!temp.Flush()) return Failure(FileError::Write);
+    if (recheck && !StillAsRead(target, existing)) {
+        changed = true;
+        return {};
+    }
+    if (!temp.RenameOver(target)) return Failure(FileError::Replace);
+    if (::fsync(folder.get()) != 0) return Failure(FileError::NotDurable);
     return {};
 }
 
+// How often an edit is made again because the file changed under it, before
+// it is written in place over whatever is there then; and how often at most
+// it is begun again because the file came or went or was replaced meanwhile.
+constexpr int kEditTries = 5;
+constexpr int kEditStarts = 20;
+
 }  // namespace
+
+long long SettleClockMicroseconds() {
+    return MonotonicNs() / 1000;
+}
+
+void SettlePause() {
+    PauseNs(500'000);
+}
 
 FileResult ReadProfileFile(const std::string& path, std::string& bytes, ProfileWait& wait) {
     bytes.clear();
-    // Without the lock (a folder we may not open, a writer of ours that
-    // keeps it too long) the file is read all the same, as before there was one.
-    std::string target = path;
-    Fd folder;
-    bool held = false;
-    if (ResolveLinks(target)) static_cast<void>(LockFolder(target, wait, folder, held, LOCK_SH));
-    Fd fd;
-    struct stat st;
-    FileResult result = OpenRegular(path, O_RDONLY, fd, st);
-    if (result && fd.get() >= 0) result = ReadAll(fd.get(), bytes);
-    if (!result) bytes.clear();
+    // No lock: a write of ours in place is seen (ReadOnce) and waited for.
+    Snapshot snap;
+    FileResult result = ReadSettled(path, snap, wait);
+    if (result) bytes = std::move(snap.bytes);
     return result;
 }
 
+// The file is read without a lock first, so that an edit that changes
+// nothing opens nothing for writing; one that changes something takes the
+// writers' lock and reads the file afresh under it.
 FileResult EditProfileFile(const std::string& path,
                            const std::function<std::string(std::string_view)>& edit,
                            ProfileWait& wait) {
     std::string target = path;
     if (!ResolveLinks(target)) return Failure(FileError::Read);
-    Fd folder;
-    bool held = false;
-    if (FileResult locked = LockFolder(target, wait, folder, held); !locked) return locked;
-    Existing existing;
-    if (FileResult loaded = LoadExisting(target, existing); !loaded) return loaded;
-    std::string bytes = edit(existing.bytes);
-    if (existing.present && bytes == existing.bytes) return {};
-    // A file that the system would not let us open for writing (a read-only
-    // one) is refused as it refuses it, but only when there is something to
-    // write, as on Windows: reading it changes nothing. Asked, not opened, as
-    // closing a file opened for writing tells whoever watches it that it was
-    // written.
-    if (existing.present && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-        return Failure(FileError::Replace);
+    for (int tries = 1;; ++tries) {
+        if (tries > kEditStarts) return Failure(FileError::Locked, EWOULDBLOCK);
+        Snapshot snap;
+        if (FileResult read = ReadSettled(target, snap, wait); !read) return read;
+        std::string bytes = edit(WithoutTornTail(snap.bytes));
+        if (snap.state.present && bytes == snap.bytes) return {};
+        // A file that the system would not let us open for writing (a
+        // read-only one) is refused as it refuses it, but only when there is
+        // something to write, as on Windows: reading it changes nothing.
+        if (snap.state.present && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+            return Failure(FileError::Replace);
+        }
+        if (FileResult fits = CheckNewProfileSize(bytes); !fits) return fits;
+        if (!snap.state.present) {
+            bool exists = false;
+            const FileResult created = Create(target, bytes, snap, exists);
+            if (exists) continue;
+            return created;
+        }
+        WritersLock lock;
+        if (FileResult locked = lock.Acquire(target, wait); !locked) return locked;
+        // A writer of ours that held the lock may have changed the file:
+        // read afresh. Else the last look before the replacement tells.
+        if (lock.Waited()) {
+            if (FileResult read = ReadSettled(target, snap, wait); !read) return read;
+            if (!snap.state.present) continue;
+        }
+        if (snap.state.id != lock.Id()) continue;
+        // Made again under the lock, so that what it writes is decided there.
+        bytes = edit(WithoutTornTail(snap.bytes));
+        if (bytes == snap.bytes) return {};
+        if (FileResult fits = CheckNewProfileSize(bytes); !fits) return fits;
+        const bool recheck = tries < kEditTries;
+        if (!recheck) snap.trusted = false;
+        bool changed = false;
+        const FileResult replaced = Replace(target, bytes, snap, lock, recheck, changed);
+        if (!changed) return replaced;
     }
-    if (FileResult fits = CheckNewProfileSize(bytes); !fits) return fits;
-    return Replace(target, bytes, existing, held);
 }
 
 }  // namespace quarnet

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/ProfileFile.h"
+#include "settings/ProfileSettle.h"
 #include "settings/Win32Errors.h"
 #include "text/WideText.h"
 
@@ -62,6 +63,27 @@ Handle OpenForReading(const std::wstring& path) {
                               FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+ULONGLONG Ticks(FILETIME time) {
+    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// Which file `file` is and how it is now: its volume and number, size, last
+// write and, where the system tells it, last change of any kind.
+bool StateOf(HANDLE file, FileState& state) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) return false;
+    state.present = true;
+    state.volume = info.dwVolumeSerialNumber;
+    state.id = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    state.size = (static_cast<long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    state.written = static_cast<long long>(Ticks(info.ftLastWriteTime));
+    FILE_BASIC_INFO basic;
+    if (GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
+        state.changed = basic.ChangeTime.QuadPart;
+    }
+    return true;
+}
+
 // Never beyond kMaxProfileFileBytes: the file may grow while we read.
 FileResult ReadAll(HANDLE file, std::string& out) {
     char buffer[65536];
@@ -70,6 +92,8 @@ FileResult ReadAll(HANDLE file, std::string& out) {
         if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) return Failure(FileError::Read);
         if (n == 0) return {};
         out.append(buffer, n);
+        // A file on disk gives less than asked only at its end.
+        if (n < sizeof buffer) return {};
         if (static_cast<long long>(out.size()) > kMaxProfileFileBytes) {
             return {FileError::TooLarge, 0, static_cast<long long>(out.size())};
         }
@@ -184,37 +208,84 @@ std::wstring FinalPath(HANDLE file, const std::wstring& fallback) {
     return out;
 }
 
-struct Existing {
-    std::wstring target;
-    bool present = false;
+// The file as one read found it.
+struct Snapshot {
+    std::wstring target;  // links followed
+    FileState state;      // not present: a missing file
     DWORD attributes = 0;
     DWORD links = 0;
     std::string bytes;
+    bool trusted = true;  // never seen in the middle of another writer's work
 };
 
-FileResult LoadExisting(const std::wstring& path, Existing& existing, ProfileWait& wait) {
+// One read of the file at `path`, and whether it changed while it was read;
+// `resolve`: the file's own path found for the replacement (links followed),
+// which takes the system a while.
+FileResult ReadOnce(const std::wstring& path, Snapshot& snap, bool& moving, ProfileWait& wait,
+                    bool resolve = true) {
+    snap = {};
+    snap.target = path;
+    moving = false;
     Handle file;
     if (FileResult opened = OpenRegular(path, file, wait); !opened) return opened;
-    existing.target = path;
     if (!file.valid()) return {};
+    FileState before;
+    if (!StateOf(file.get(), before)) return Failure(FileError::Read);
+    if (FileResult read = ReadAll(file.get(), snap.bytes); !read) return read;
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file.get(), &info)) return Failure(FileError::Read);
-    existing.present = true;
-    existing.attributes = info.dwFileAttributes;
-    existing.links = info.nNumberOfLinks;
-    existing.target = FinalPath(file.get(), path);
-    return ReadAll(file.get(), existing.bytes);
+    if (!StateOf(file.get(), snap.state) || !GetFileInformationByHandle(file.get(), &info)) {
+        return Failure(FileError::Read);
+    }
+    snap.attributes = info.dwFileAttributes;
+    snap.links = info.nNumberOfLinks;
+    if (resolve) snap.target = FinalPath(file.get(), path);
+    moving = before != snap.state || static_cast<long long>(snap.bytes.size()) != snap.state.size;
+    return {};
 }
 
-DWORD NewFileAttributes(const Existing& existing) {
+// Reads the file at `path`, waiting while it looks like another writer's
+// work in progress (SettleFile).
+FileResult ReadSettled(const std::wstring& path, Snapshot& snap, ProfileWait& wait) {
+    const auto look = [&](FileLook& found) {
+        bool moving = false;
+        const FileResult read = ReadOnce(path, snap, moving, wait);
+        found = {snap.state, static_cast<long long>(snap.bytes.size()), moving};
+        return read;
+    };
+    FileLook first;
+    if (FileResult read = look(first); !read) return read;
+    return SettleFile(wait, first, look, snap.trusted);
+}
+
+// Whether the file is still the one `snap` read, with the same bytes: the
+// last look before it is replaced or written, as short as it can be, since
+// a change after it is lost.
+bool StillAsRead(const Snapshot& snap, ProfileWait& wait) {
+    Handle file;
+    FileState state;
+    std::string bytes;
+    return OpenRegular(snap.target, file, wait) && file.valid() && StateOf(file.get(), state) &&
+           state == snap.state && ReadAll(file.get(), bytes) && bytes == snap.bytes;
+}
+
+DWORD NewFileAttributes(const Snapshot& existing) {
     const DWORD kept = existing.attributes & kKeptAttributes;
     return kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
 }
 
-// Only written under the writers' lock, so one fixed name: a file found
-// there was left by a writer that was killed, and is simply replaced.
+// Under the writers' lock one fixed name: a file found there was left by a
+// writer that was killed, and is simply replaced. Without the lock, or where
+// what stands there may not simply be removed (a folder, a link, a file that
+// another program holds open), a name of this writer's own.
 std::wstring TempPath(const std::wstring& target) {
     return DirectoryOf(target) + L"\\." + BaseNameOf(target) + L".tmp";
+}
+
+std::wstring UniqueTempPath(const std::wstring& target, unsigned attempt) {
+    static unsigned serial = 0;
+    return DirectoryOf(target) + L"\\." + BaseNameOf(target) + L"." +
+           std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++serial + attempt) +
+           L".tmp";
 }
 
 // The old file's access control list, to be handed on; empty when it has
@@ -285,14 +356,53 @@ bool RenameByHandle(HANDLE file, const std::wstring& target, FILE_INFO_BY_HANDLE
     return set(file, kind, info, static_cast<DWORD>(size));
 }
 
+// Removes the file at `path` when it is a plain file: a link is removed as
+// the link it is (opened as such, never followed), a folder is left alone.
+// True when nothing stands there any more.
+bool RemoveLeftover(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+    Handle file(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                            OPEN_EXISTING,
+                            FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid()) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file.get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return false;
+    }
+    // Where the system follows a link even so (Wine, for a link of the host
+    // system), the handle is the link's target: that is never removed.
+    Handle folder(CreateFileW(DirectoryOf(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder.valid()) return false;
+    std::wstring opened = FinalPath(file.get(), L"");
+    std::wstring named = FinalPath(folder.get(), L"") + L"\\" + BaseNameOf(path);
+    CharUpperBuffW(opened.data(), static_cast<DWORD>(opened.size()));
+    CharUpperBuffW(named.data(), static_cast<DWORD>(named.size()));
+    if (opened.empty() || opened != named) return false;
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    const SetInformationByHandle set = SetInformationFunction();
+    return set != nullptr &&
+           set(file.get(), FileDispositionInfo, &disposition, sizeof disposition) && file.Close() &&
+           GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
 // A file beside the target, removed again unless it took the target's place.
 class TempFile {
   public:
-    TempFile(const std::wstring& target, DWORD attributes) : path_(TempPath(target)) {
-        if (!DeleteFileW(path_.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) return;
-        file_.Reset(CreateFileW(path_.c_str(), GENERIC_WRITE | DELETE | WRITE_DAC, 0, nullptr,
-                                CREATE_NEW, attributes, nullptr));
-        created_ = file_.valid();
+    TempFile(const std::wstring& target, DWORD attributes, bool locked) {
+        if (locked && RemoveLeftover(TempPath(target))) {
+            path_ = TempPath(target);
+            Create(attributes);
+            if (created_ || GetLastError() == ERROR_ACCESS_DENIED) return;
+        }
+        for (unsigned attempt = 0; attempt < 8 && !created_; ++attempt) {
+            path_ = UniqueTempPath(target, attempt);
+            Create(attributes);
+            if (!created_ && GetLastError() != ERROR_FILE_EXISTS) return;
+        }
     }
     ~TempFile() {
         file_.Close();
@@ -339,6 +449,12 @@ class TempFile {
     }
 
   private:
+    void Create(DWORD attributes) {
+        file_.Reset(CreateFileW(path_.c_str(), GENERIC_WRITE | DELETE | WRITE_DAC, 0, nullptr,
+                                CREATE_NEW, attributes, nullptr));
+        created_ = file_.valid();
+    }
+
     std::wstring path_;
     Handle file_;
     bool created_ = false;
@@ -355,9 +471,13 @@ bool CanBeReplaced(const std::wstring& target) {
 
 // Where a replacement cannot keep the file as it is (another program holds
 // it without sharing its deletion, a second hard link, a list of access we
-// may not set), the file is written in place as the platform's profile
-// functions write it: under our lock, flushed. Only a crash in the middle can
-// tear it. The file is grown first, so a full disk fails before a byte changes.
+// may not set), or where another writer was seen in the middle of its work,
+// the file is written in place as the platform's profile functions write
+// it, flushed. Only a crash in the middle can tear it. The file is grown
+// first, so a full disk fails before a byte changes; a shorter text is
+// written over the old one's length with NUL bytes before the file is cut,
+// so that a write cut short leaves no text of the old one behind the new
+// one, only NUL bytes, which the next write drops (WithoutTornTail).
 FileResult WriteInPlace(const std::wstring& target, std::string_view bytes, ProfileWait& wait) {
     Handle file;
     for (;;) {
@@ -376,9 +496,13 @@ FileResult WriteInPlace(const std::wstring& target, std::string_view bytes, Prof
         (!SetFilePointerEx(file.get(), wanted, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get()))) {
         return Failure(FileError::Write);
     }
+    std::string text(bytes);
+    if (size.QuadPart > wanted.QuadPart) {
+        text.append(static_cast<std::size_t>(size.QuadPart - wanted.QuadPart), '\0');
+    }
     LARGE_INTEGER start{};
-    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN) || !WriteAll(file.get(), bytes) ||
-        !SetEndOfFile(file.get())) {
+    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN) || !WriteAll(file.get(), text) ||
+        !SetFilePointerEx(file.get(), wanted, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get())) {
         return Failure(FileError::Write);
     }
     if (!FlushFileBuffers(file.get()) || !file.Close()) return Failure(FileError::NotDurable);
@@ -394,35 +518,45 @@ FileResult ReplaceWithRetry(TempFile& temp, const std::wstring& target, ProfileW
     }
 }
 
-FileResult Replace(const Existing& existing, std::string_view bytes, ProfileWait& wait) {
+// Replaces the file that `existing` read, or writes it in place. `changed`
+// when the file is no longer what was read (looked at last when `recheck`):
+// nothing is written then, the edit is to be made again.
+FileResult Replace(const Snapshot& existing, std::string_view bytes, bool locked, bool recheck,
+                   bool& changed, ProfileWait& wait) {
     if (existing.attributes & FILE_ATTRIBUTE_READONLY) {
         return Failure(FileError::Replace, ERROR_ACCESS_DENIED);
     }
     const std::wstring& target = existing.target;
-    if (existing.present) {
-        if (existing.links > 1) return WriteInPlace(target, bytes, wait);
+    const auto stillAsRead = [&] {
+        changed = recheck && existing.state.present && !StillAsRead(existing, wait);
+        return !changed;
+    };
+    const auto inPlace = [&]() -> FileResult {
+        if (!stillAsRead()) return {};
+        return WriteInPlace(target, bytes, wait);
+    };
+    if (existing.state.present) {
+        if (!existing.trusted || existing.links > 1) return inPlace();
         if (!CanBeReplaced(target)) {
             const DWORD error = GetLastError();
-            if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) {
-                return WriteInPlace(target, bytes, wait);
-            }
+            if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) return inPlace();
         }
     }
     std::vector<unsigned char> security;
-    if (existing.present) security = SecurityOf(target);
-    TempFile temp(target, NewFileAttributes(existing));
+    if (existing.state.present) security = SecurityOf(target);
+    TempFile temp(target, NewFileAttributes(existing), locked);
     if (!temp.Created()) {
         const DWORD error = GetLastError();
-        if (existing.present && error == ERROR_ACCESS_DENIED)
-            return WriteInPlace(target, bytes, wait);
+        if (existing.state.present && error == ERROR_ACCESS_DENIED) return inPlace();
         return Failure(FileError::Create, error);
     }
     if (!temp.Fill(bytes)) return Failure(FileError::Write);
-    if (!temp.TakeSecurity(security)) return WriteInPlace(target, bytes, wait);
+    if (!temp.TakeSecurity(security)) return inPlace();
+    if (!stillAsRead()) return {};
     const FileResult replaced = ReplaceWithRetry(temp, target, wait);
     // A file we may write but not replace (a list of access that allows
     // writing, not deleting): the platform writes it, so do we.
-    if (!replaced && existing.present && replaced.systemError == ERROR_ACCESS_DENIED) {
+    if (!replaced && existing.state.present && replaced.systemError == ERROR_ACCESS_DENIED) {
         return WriteInPlace(target, bytes, wait);
     }
     return replaced;
@@ -467,13 +601,18 @@ class WritersLock {
     WritersLock(const WritersLock&) = delete;
     WritersLock& operator=(const WritersLock&) = delete;
 
+    // Held() false, with success, where the mutex cannot be had at all: one
+    // of the same name made by someone whose mutex we may not open must not
+    // stop our saves (the last look before the replacement guards them then).
     FileResult Acquire(ProfileWait& wait) {
-        if (mutex_ == nullptr) return Failure(FileError::Create);
+        if (mutex_ == nullptr) return {};
         const DWORD waited = WaitPainting(mutex_, static_cast<DWORD>(wait.Left()), wait);
         owned_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED_0;
         if (owned_) return {};
         return Failure(FileError::Locked, waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : GetLastError());
     }
+
+    bool Held() const { return owned_; }
 
   private:
     HANDLE mutex_ = nullptr;
@@ -482,17 +621,21 @@ class WritersLock {
 
 }  // namespace
 
+long long SettleClockMicroseconds() {
+    return static_cast<long long>(GetTickCount64()) * 1000;
+}
+
+void SettlePause() {
+    Sleep(1);
+}
+
 FileResult ReadProfileFile(const std::string& path, std::string& bytes, ProfileWait& wait) {
     bytes.clear();
-    const std::wstring wide = WideFromUtf8(path);
-    // Our writers' lock, so that a write of ours in place is never read half
-    // done; without it (held too long) the file is read all the same.
-    WritersLock lock(wide);
-    static_cast<void>(lock.Acquire(wait));
-    Handle file;
-    FileResult result = OpenRegular(wide, file, wait);
-    if (result && file.valid()) result = ReadAll(file.get(), bytes);
-    if (!result) bytes.clear();
+    // No lock that a writer would wait for: a file changing while it is read
+    // is read again once it has settled.
+    Snapshot snap;
+    FileResult result = ReadSettled(WideFromUtf8(path), snap, wait);
+    if (result) bytes = std::move(snap.bytes);
     return result;
 }
 
@@ -502,12 +645,20 @@ FileResult EditProfileFile(const std::string& path,
     const std::wstring wide = WideFromUtf8(path);
     WritersLock lock(wide);
     if (FileResult locked = lock.Acquire(wait); !locked) return locked;
-    Existing existing;
-    if (FileResult loaded = LoadExisting(wide, existing, wait); !loaded) return loaded;
-    const std::string bytes = edit(existing.bytes);
-    if (existing.present && bytes == existing.bytes) return {};
-    if (FileResult fits = CheckNewProfileSize(bytes); !fits) return fits;
-    return Replace(existing, bytes, wait);
+    for (int tries = 1;; ++tries) {
+        Snapshot existing;
+        if (FileResult loaded = ReadSettled(wide, existing, wait); !loaded) return loaded;
+        const std::string bytes = edit(WithoutTornTail(existing.bytes));
+        if (existing.state.present && bytes == existing.bytes) return {};
+        if (FileResult fits = CheckNewProfileSize(bytes); !fits) return fits;
+        // After a few edits made again because the file changed under them,
+        // it is written in place over whatever is there then.
+        const bool recheck = tries < 5;
+        if (!recheck) existing.trusted = false;
+        bool changed = false;
+        const FileResult replaced = Replace(existing, bytes, lock.Held(), recheck, changed, wait);
+        if (!changed) return replaced;
+    }
 }
 
 }  // namespace quarnet

@@ -29,6 +29,7 @@
 
 #include "settings/Config.h"
 #include "settings/Profile.h"
+#include "settings/ProfileFile.h"
 #include "tests/unit/FileBytes.h"
 #include "tests/unit/TempFolder.h"
 #include "text/GbkLiteral.h"
@@ -230,17 +231,21 @@ std::string KeyOf(int write) {
     return "Key" + std::to_string(write % kKeys);
 }
 
+// The longest value; shorter where a test keeps the file within one page.
+int valueLimit = 400;
+
 // Values grow, so that a torn file would show at any cut.
 std::string ValueOf(int write) {
     std::string value = std::to_string(write) + ":";
-    while (value.size() + 2 <= static_cast<std::size_t>(write % 400)) value += "加"_gbk;
+    while (value.size() + 2 <= static_cast<std::size_t>(write % valueLimit)) value += "加"_gbk;
     return value;
 }
 
-// The file after each complete write; states[0]: no file yet.
+// The file after each complete write; states[0]: no file yet, or an empty one.
 class States {
   public:
-    States() : files_{""} {
+    explicit States(bool startsEmpty = false) : files_{""} {
+        if (startsEmpty) index_.emplace("", 0);
         for (int i = 1; i <= kWrites; ++i) {
             files_.push_back(
                 ProfileWrite(files_.back(), kSettingsSection, KeyOf(i), StorableValue(ValueOf(i))));
@@ -322,35 +327,78 @@ void ExpectKeysOfWritesUpTo(int last) {
     for (const auto& [key, value] : values) ASSERT_EQ(ReadConfig(key), value) << key;
 }
 
-TEST(KilledWriter, LeavesTheFileOfACompleteWriteAndLosesNoAcknowledgedKey) {
-    const States states;
-    const long write = MicrosecondsPerWrite();
-    TempFolder folder;
+// Kills writers at random instants until kKills or the time budget is
+// reached, checking the file after each kill; `mended` takes what a kill
+// left to what the next write reads of it. Counts kills, surviving writes and
+// those made but not acknowledged.
+struct KillCounts {
+    int kills = 0, survived = 0, killedBeforeAck = 0, torn = 0;
+};
+
+KillCounts KillWriters(const States& states, long write,
+                       std::string (*mended)(const std::string&)) {
     std::mt19937 random(20250611);
     std::uniform_int_distribution<long> delay(0, 3 * write + 200);
     // A write takes longer on a busy machine than it took above: after ten
     // kills in a row before any write was through, the next waits for one.
     int fruitless = 0;
     const long deadline = NowUs() + kTimeBudgetUs;
-    int next = 1, kills = 0, killedBeforeAck = 0;
-    while (kills < kKills && NowUs() < deadline) {
+    int next = 1;
+    KillCounts counts;
+    while (counts.kills < kKills && NowUs() < deadline) {
         const Round round = KillWriterAfter(next, delay(random), fruitless >= 10);
-        const int state = states.IndexOf(SlurpIfAny("Quarnet.ini"));
-        ASSERT_NE(state, -1) << "after kill " << kills << " the file is no complete write's";
-        ASSERT_GE(state, round.lastAcknowledged) << "an acknowledged write was lost";
-        ASSERT_LE(state, round.lastAcknowledged + 1) << "a write nobody started";
+        const std::optional<std::string> file = SlurpIfAny("Quarnet.ini");
+        const std::optional<std::string> read = file ? std::optional(mended(*file)) : file;
+        counts.torn += read != file;
+        const int state = states.IndexOf(read);
+        EXPECT_NE(state, -1) << "after kill " << counts.kills << " the file is no complete write's";
+        if (state == -1) break;
+        EXPECT_GE(state, round.lastAcknowledged) << "an acknowledged write was lost";
+        EXPECT_LE(state, round.lastAcknowledged + 1) << "a write nobody started";
         ExpectKeysOfWritesUpTo(state);
-        killedBeforeAck += state > round.lastAcknowledged;
+        counts.killedBeforeAck += state > round.lastAcknowledged;
         fruitless = state >= next ? 0 : fruitless + 1;
         next = state + 1;
         if (round.finished) break;
-        ++kills;
+        ++counts.kills;
     }
-    std::cout << "killed " << kills << " writers (one write takes ~" << write << " us); "
-              << next - 1 << " writes survived, " << killedBeforeAck
+    counts.survived = next - 1;
+    return counts;
+}
+
+TEST(KilledWriter, LeavesTheFileOfACompleteWriteAndLosesNoAcknowledgedKey) {
+    const States states;
+    const long write = MicrosecondsPerWrite();
+    TempFolder folder;
+    const KillCounts counts =
+        KillWriters(states, write, [](const std::string& file) { return file; });
+    std::cout << "killed " << counts.kills << " writers (one write takes ~" << write << " us); "
+              << counts.survived << " writes survived, " << counts.killedBeforeAck
               << " of them killed after the rename, before the ack; " << Leftovers().size()
               << " temporary files left by killed writers\n";
-    EXPECT_GT(next, 1) << "no write ever completed: the kills came too early";
+    EXPECT_GT(counts.survived, 0) << "no write ever completed: the kills came too early";
+}
+
+// A second hard link makes every write one in place. A kill in the middle
+// of one leaves a complete write, at most followed by NUL bytes where the
+// text got shorter, and the next write drops them. (The file stays within one
+// page, as the real one does: a kill cannot cut the writing of one page.)
+TEST(KilledWriter, InPlaceLeavesNothingThatTheNextWriteKeeps) {
+    valueLimit = 48;
+    const States states(true);
+    const long write = MicrosecondsPerWrite();
+    TempFolder folder;
+    std::ofstream("Quarnet.ini", std::ios::binary).flush();
+    fs::create_hard_link("Quarnet.ini", "second link.ini");
+    const KillCounts counts = KillWriters(
+        states, write, [](const std::string& file) { return std::string(WithoutTornTail(file)); });
+    std::cout << "killed " << counts.kills << " writers in place; " << counts.survived
+              << " writes survived, " << counts.torn << " kills left NUL bytes at the end\n";
+    EXPECT_GT(counts.survived, 0) << "no write ever completed: the kills came too early";
+    EXPECT_TRUE(WriteConfig("After", "1"));
+    EXPECT_EQ(Slurp("Quarnet.ini").find('\0'), std::string::npos);
+    EXPECT_EQ(fs::hard_link_count("Quarnet.ini"), 2u);
+    valueLimit = 400;
 }
 
 }  // namespace

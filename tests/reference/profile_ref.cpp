@@ -12,12 +12,15 @@
 //   D <file>                           -> a line with the number N of entries,
 //                                         then N lines <section> <key> <value>:
 //                                         every key of every section as read back
+//   P <milliseconds>                   -> a pause of that long, then an empty line
+//                                         (a writer looping beside others)
 // Reads use a zeroed buffer of 1000 bytes, as the monitoring system does.
 // Exit status 2 on a malformed command or an unwritable result file, 3 when
 // the ANSI code page is not 936 (GBK), as the values would not mean the same.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -118,6 +121,11 @@ bool Run(const std::vector<std::string>& f, std::ostream& out) {
     }
     if (f.size() == 2 && f[0] == "D") {
         Dump(f[1], out);
+        return true;
+    }
+    if (f.size() == 2 && f[0] == "P") {
+        Sleep(static_cast<DWORD>(std::strtoul(f[1].c_str(), nullptr, 10)));
+        out << "\n";
         return true;
     }
     return false;

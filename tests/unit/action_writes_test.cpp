@@ -11,15 +11,19 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "app/QuarnetApp.h"
 #include "fields/ActionWrites.h"
 #include "fields/FieldDialog.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "settings/Config.h"
+#include "settings/Profile.h"
 #include "tests/unit/FileBytes.h"
 #include "tests/unit/TempFolder.h"
 
@@ -27,11 +31,14 @@ namespace quarnet {
 namespace {
 
 // Counts the times Quarnet.ini in the current folder is replaced (a file
-// renamed over it) or written in place.
+// renamed over it) or written in place (its writes, which inotify merges into
+// one event while nobody reads them), and the times it was opened for writing
+// at all: a writer that changes something takes its lock through a handle
+// opened for writing, one that changes nothing must not even do that.
 class ReplacementCounter {
   public:
     ReplacementCounter() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        inotify_add_watch(fd_, ".", IN_MOVED_TO | IN_CLOSE_WRITE);
+        inotify_add_watch(fd_, ".", IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE);
     }
     ~ReplacementCounter() { close(fd_); }
     ReplacementCounter(const ReplacementCounter&) = delete;
@@ -43,15 +50,24 @@ class ReplacementCounter {
         for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
             for (char* p = buffer; p < buffer + n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(p);
-                count += event->len > 0 && std::string(event->name) == "Quarnet.ini";
+                if (event->len > 0 && std::string(event->name) == "Quarnet.ini") {
+                    count += (event->mask & (IN_MOVED_TO | IN_MODIFY)) != 0;
+                    opened_ += (event->mask & IN_CLOSE_WRITE) != 0;
+                }
                 p += sizeof(inotify_event) + event->len;
             }
         }
         return count;
     }
+    // Closes of Quarnet.ini opened for writing since the last call.
+    int TakeOpened() {
+        Take();
+        return std::exchange(opened_, 0);
+    }
 
   private:
     int fd_;
+    int opened_ = 0;
 };
 
 // With the application's own owner of writes, or `writes`.
@@ -94,8 +110,10 @@ TEST_P(OpeningTest, ReplacesTheFileOncePerActionAndNeverForNoChange) {
 
     const std::string after = Slurp("Quarnet.ini");
     const auto modified = std::filesystem::last_write_time("Quarnet.ini");
+    counter_.TakeOpened();
     Play(open);
     EXPECT_EQ(counter_.Take(), 0);
+    EXPECT_EQ(counter_.TakeOpened(), 0);
     EXPECT_EQ(Slurp("Quarnet.ini"), after);
     EXPECT_EQ(std::filesystem::last_write_time("Quarnet.ini"), modified);
 }
@@ -343,13 +361,28 @@ TEST(PlayedReplayStatusTest, TellsTheFailuresOfItsOwnRun) {
     EXPECT_EQ(status(), 0);
 }
 
+// Another writer of ours, inside its edit (a thread here), holds the
+// writers' lock: this one gives up after its allowance, the file as it was.
 TEST(WritersLockTest, AWriterThatCannotHaveTheLockFailsAndChangesNothing) {
     TempFolder folder;
     std::ofstream("Quarnet.ini", std::ios::binary) << "[Config]\r\nA=1\r\n";
-    const int held = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    std::promise<void> inside, release;
+    std::thread holder([&] {
+        int looks = 0;
+        EXPECT_TRUE(EditProfileFile(kSettingsFile, [&](std::string_view file) {
+            // The first look is made without the lock, the second under it.
+            if (++looks == 2) {
+                inside.set_value();
+                release.get_future().wait();
+            }
+            return ProfileWrite(file, kSettingsSection, "B", "1");
+        }));
+    });
+    // A guard against a hang only: the holder signals as soon as it is inside.
+    ASSERT_EQ(inside.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
     const FileResult result = WriteConfig("A", "2");
-    close(held);
+    release.set_value();
+    holder.join();
     EXPECT_EQ(result.error, FileError::Locked);
     EXPECT_EQ(ReadConfig("A"), "1");
     EXPECT_TRUE(WriteConfig("A", "2"));

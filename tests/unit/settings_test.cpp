@@ -435,6 +435,25 @@ TEST_F(SettingsFileTest, ReadOnlyFolderWritesAWritableFileInPlace) {
     EXPECT_EQ(Entries(), Names{"Quarnet.ini"});
 }
 
+// A folder that may be entered but neither listed nor written (0711), with
+// a file we may write: served, in place, as a shell may append to the file.
+TEST_F(SettingsFileTest, AFolderThatMayBeEnteredButNotListedIsServed) {
+    Put("Quarnet.ini", "[Config]\r\nA=1\r\n");
+    ASSERT_EQ(::chmod("Quarnet.ini", 0666), 0);
+    ASSERT_EQ(::chmod(".", 0711), 0);
+    FileResult written;
+    std::string read;
+    {
+        Unprivileged user;
+        if (!user.Ready()) GTEST_SKIP() << "cannot drop root privileges";
+        written = WriteConfig("A", "22");
+        read = ReadConfig("A");
+    }
+    EXPECT_TRUE(written) << written.systemError;
+    EXPECT_EQ(read, "22");
+    EXPECT_EQ(Slurp("Quarnet.ini"), "[Config]\r\nA=22\r\n");
+}
+
 // A file size limit stands in for a full disk: the temporary file is created
 // but cannot be filled.
 TEST_F(SettingsFileTest, FailedWriteKeepsOldFileAndLeavesNoTemporaryFile) {

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/win32/Win32.h"
 #include "platform/win32/tests/TempDir.h"
@@ -271,6 +273,115 @@ TEST_F(ProfileFileTest, RefusesAnInvalidKeyWithoutTouchingTheFile) {
     const FileResult result = WriteProfileString(kFile, "Config", "A=B", "1");
     EXPECT_EQ(result.error, FileError::InvalidKey);
     EXPECT_FALSE(fs::exists("Quarnet.ini"));
+}
+
+const std::string kStation =
+    "[Config]\r\nStationName=North\r\nAddress=Main Road 1\r\nGASCAPACITY=30\r\nDIESELS=12\r\n";
+
+void ExpectStationKept() {
+    for (const char* key : {"StationName", "Address", "GASCAPACITY", "DIESELS"}) {
+        EXPECT_EQ(Stored(key), ProfileRead(kStation, "Config", key, 1000)) << key;
+    }
+}
+
+unsigned long long FileIndexOf(const wchar_t* path) {
+    HANDLE file = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    return (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+
+// The monitoring system writes a key that we never write through the
+// platform's own profile function, each of the first two times our edit looks
+// at the file, so that its write lands between our read and our replacement:
+// it is read and our key written again.
+TEST_F(ProfileFileTest, AProfileFunctionsWriteWhileWeEditIsKept) {
+    Store("Quarnet.ini", kStation);
+    int looks = 0;
+    const FileResult result = EditProfileFile(kFile, [&](std::string_view file) {
+        if (++looks <= 2) {
+            EXPECT_TRUE(WritePrivateProfileStringA("Config", "TriggerUploadFlag",
+                                                   std::to_string(looks).c_str(), kFile.c_str()));
+        }
+        return ProfileWrite(file, "Config", "GASSALES", "2000");
+    });
+    ASSERT_TRUE(result) << result.systemError;
+    EXPECT_EQ(Stored("TriggerUploadFlag"), std::to_string(std::min(looks, 2)));
+    EXPECT_EQ(Stored("GASSALES"), "2000");
+    ExpectStationKept();
+    EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
+// A writer has emptied the file when our save comes, and writes its text
+// through the same handle after it: our save goes into that very file, so
+// the other writer's text is what the file ends with, never our key alone.
+TEST_F(ProfileFileTest, AFileEmptiedByAnotherWriterGetsItsTextAfterOurSave) {
+    Store("Quarnet.ini", kStation);
+    const unsigned long long index = FileIndexOf(L"Quarnet.ini");
+    HANDLE editor = CreateFileW(L"Quarnet.ini", GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(editor, INVALID_HANDLE_VALUE);
+    const FileResult result = WriteProfileString(kFile, "Config", "GASSALES", "2000");
+    DWORD n = 0;
+    EXPECT_TRUE(
+        WriteFile(editor, kStation.data(), static_cast<DWORD>(kStation.size()), &n, nullptr));
+    CloseHandle(editor);
+    EXPECT_TRUE(result) << result.systemError;
+    EXPECT_EQ(FileIndexOf(L"Quarnet.ini"), index);
+    ExpectStationKept();
+    EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
+// Whatever stands at the temporary file's fixed name, the save is made; a
+// link there is never followed.
+TEST_F(ProfileFileTest, WhateverStandsAtTheTemporaryNameNeverStopsASave) {
+    HANDLE held = INVALID_HANDLE_VALUE;
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } kCases[] = {
+        {"a folder", [] { fs::create_directory(".Quarnet.ini.tmp"); }},
+        {"a file held open",
+         [&] {
+             Store(".Quarnet.ini.tmp", "x");
+             held = CreateFileW(L".Quarnet.ini.tmp", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+         }},
+        {"a link to another file",
+         [] {
+             std::error_code ignored;
+             fs::create_symlink("other.txt", ".Quarnet.ini.tmp", ignored);
+         }},
+    };
+    for (const auto& c : kCases) {
+        TempDir folder;
+        Store("Quarnet.ini", kStation);
+        Store("other.txt", "other");
+        c.make();
+        const FileResult result = WriteProfileString(kFile, "Config", "GASSALES", "2000");
+        EXPECT_TRUE(result) << c.name << ": " << result.systemError;
+        EXPECT_EQ(Stored("GASSALES"), "2000") << c.name;
+        EXPECT_EQ(Slurp("other.txt"), "other") << c.name;
+        int others = 0;
+        for (const auto& entry : fs::directory_iterator(".")) {
+            const std::string name = entry.path().filename().string();
+            others += name != "Quarnet.ini" && name != "other.txt" && name != ".Quarnet.ini.tmp";
+        }
+        EXPECT_EQ(others, 0) << c.name;
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
+    }
+}
+
+// NUL bytes at the end are what a write in place cut short leaves: the next
+// write drops them, also one that changes no value.
+TEST_F(ProfileFileTest, TheNextWriteDropsATornTail) {
+    Store("Quarnet.ini", kStation + std::string(7, '\0'));
+    EXPECT_EQ(Stored("DIESELS"), "12");
+    ASSERT_TRUE(WriteProfileString(kFile, "Config", "DIESELS", "12"));
+    EXPECT_EQ(Slurp("Quarnet.ini"), kStation);
 }
 
 }  // namespace
