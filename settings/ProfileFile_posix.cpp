@@ -393,8 +393,8 @@ FileResult LockFolder(const std::string& target, ProfileWait& wait, Fd& folder, 
     const long long deadline = start + wait.Left() * 1'000'000LL;
     long pauseNs = 200'000;
     while (::flock(folder.get(), mode | LOCK_NB) != 0) {
-        // A file system without locks (some network shares): written as
-        // before there were any, rather than not at all.
+        // A file system without locks (some network shares): written
+        // unlocked rather than not at all.
         if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return {};
         if (errno != EWOULDBLOCK && errno != EINTR) return Failure(FileError::Read);
         if (MonotonicNs() >= deadline) {
@@ -415,7 +415,8 @@ FileResult LockFolder(const std::string& target, ProfileWait& wait, Fd& folder, 
 FileResult ReadProfileFile(const std::string& path, std::string& bytes, ProfileWait& wait) {
     bytes.clear();
     // Without the lock (a folder we may not open, a writer of ours that
-    // keeps it too long) the file is read all the same, as before there was one.
+    // keeps it too long) the file is read all the same, rather than the
+    // action failing for want of a lock.
     std::string target = path;
     Fd folder;
     bool held = false;
