@@ -23,7 +23,7 @@ std::string CFieldDialog::ReadSetting(const std::string& key) {
     std::string value = writes_ != nullptr ? writes_->Read(key) : ReadConfig(key);
     if (!opened_) {
         for (const FieldRow& row : FieldTable()) {
-            if (!IsMandatory(row) && key == row.key) storedPickers_[key] = value;
+            if (!IsBoundEdit(row) && key == row.key) storedPickers_[key] = value;
         }
     }
     return value;
@@ -40,7 +40,7 @@ FileResult CFieldDialog::ApplySettings() {
 
 bool CFieldDialog::OnInitDialog() {
     for (const FieldRow& row : FieldTable()) {
-        if (!IsMandatory(row)) continue;
+        if (!IsBoundEdit(row)) continue;
         const std::string hint = FieldHint(row), limits = FieldLimits(row);
         SetFieldHint(row.id, hint, hint != limits ? limits : std::string());
     }

@@ -39,10 +39,17 @@ struct FieldRow {
     Handler load = nullptr;
 };
 
-// Whether the upload trigger refuses while the field is empty: every edit of a
-// field table, as LoadFields binds them; a date picker always shows a date.
-constexpr bool IsMandatory(const FieldRow& row) {
+// Whether the row's control is an edit: loaded by binding it into the field
+// map, its changes routed to the row's handler, given a format hint. A row
+// with its own loader is a date picker.
+constexpr bool IsBoundEdit(const FieldRow& row) {
     return row.load == nullptr;
+}
+
+// Whether the upload trigger refuses while the field is empty: every edit,
+// as LoadFields binds them with flag 0; a date picker always shows a date.
+constexpr bool IsMandatory(const FieldRow& row) {
+    return IsBoundEdit(row);
 }
 
 // What a regional dialog states of itself; the rest is CFieldDialog's.

@@ -4,7 +4,7 @@ namespace quarnet {
 
 void LoadFields(CFieldDialog& dialog, std::span<const FieldRow> rows) {
     for (const FieldRow& row : rows) {
-        if (IsMandatory(row)) {
+        if (IsBoundEdit(row)) {
             BindField(dialog, row.id, dialog.ReadSetting(row.key), 0);
         } else {
             row.load(dialog);

@@ -36,7 +36,7 @@ constexpr std::array<Handler, sizeof...(I)> ChangeHandlers(std::index_sequence<I
 template <const auto& Table>
 constexpr std::size_t Edits() {
     std::size_t count = 0;
-    for (const FieldRow& row : Table) count += IsMandatory(row) ? 1 : 0;
+    for (const FieldRow& row : Table) count += IsBoundEdit(row) ? 1 : 0;
     return count;
 }
 
@@ -61,7 +61,7 @@ constexpr auto FieldEvents() {
         events{};
     std::size_t at = 0;
     for (std::size_t i = 0; i < rows; ++i) {
-        if (IsMandatory(Table[i])) events[at++] = {Notify::EnChange, Table[i].id, change[i]};
+        if (IsBoundEdit(Table[i])) events[at++] = {Notify::EnChange, Table[i].id, change[i]};
     }
     for (const FieldRow& row : Table) {
         if (row.onKillFocus != nullptr)

@@ -36,7 +36,7 @@ template <class RegionDialog>
 std::set<int> FieldIds() {
     std::set<int> ids;
     for (const FieldRow& row : RegionDialog().FieldTable()) {
-        if (!IsMandatory(row)) continue;  // a date picker, listed apart
+        if (!IsBoundEdit(row)) continue;  // a date picker, listed apart
         // A row named twice shows as a difference: the layout has no negative ID.
         if (!ids.insert(row.id).second) ids.insert(-row.id);
     }

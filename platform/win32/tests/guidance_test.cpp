@@ -61,7 +61,7 @@ TEST(Win32GuidanceTest, EveryEditShowsItsFormAsCueBannerAndTooltipButNotAsText) 
         auto& dialog = dynamic_cast<CFieldDialog&>(*made);
         RunDialog(dialog, [&](Win32Window& w) {
             for (const FieldRow& row : dialog.FieldTable()) {
-                if (!IsMandatory(row)) continue;  // a date picker has no hint
+                if (!IsBoundEdit(row)) continue;  // a date picker has no hint
                 const HWND edit = GetDlgItem(w.Handle(), row.id);
                 const std::string hint = dialog.FieldHint(row);
                 ASSERT_NE(w.GuidanceOf(row.id), nullptr) << row.id;
