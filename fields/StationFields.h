@@ -1,10 +1,9 @@
 // The station fields that several regional dialogs share by control ID, as
 // field-table rows, and their checks: one routine serves the ID in every
-// dialog that routes it here. Each reads its control with GetItemString and
-// writes its key with WriteField; a refused text is cleared or put back with
-// BindField (flag 0). A handler reads its control again after every
-// BindField, because that call runs the control's edit-change handler
-// nested, before it returns.
+// dialog that routes it here, so the dialogs cannot drift apart on a shared
+// key. A refused text is cleared or put back with BindField (flag 0), and a
+// handler reads its control again after every BindField, because that call
+// runs the control's edit-change handler nested, before it returns.
 #pragma once
 
 #include <cstddef>
@@ -26,26 +25,24 @@ class CEstDateDialog : public CFieldDialog {
     std::string m_strEstDate;
 };
 
-// 1004 Lon, 1005 Lat: a text of anything but ASCII digits and '.' shows
-// kCoordinateRefusedMessage and is cleared, and this run writes nothing (the
-// nested run writes the key empty). Otherwise, the empty text included, the
-// text is written.
+// The coordinates: a refused text is cleared, and this run writes nothing,
+// since the nested run has already written the key empty.
 void OnEnChangeLon(CFieldDialog& dialog);
 void OnEnChangeLat(CFieldDialog& dialog);
 
-// 1029 JYZJC: more than kShortNameField.form.maxBytes (20) shows kShortNameTooLongMessage and
-// clears the control; then the control's text (empty after a refusal) is written.
+// The short name: a refused text is cleared, and the run writes what the
+// control then holds, empty after a refusal.
 void OnEnChangeShortName(CFieldDialog& dialog);
 
-// 1032 ESTDATE while typing. An empty text writes nothing and keeps
-// m_strEstDate. A text that is not one to eight ASCII digits beginning with
-// 1-9 is silently replaced by m_strEstDate. Then the control's text is
-// written and becomes m_strEstDate.
+// The establishment date while typing: a date is checked whole only on
+// leaving the field, so typing keeps just what could still become one, and
+// silently puts the last such text back. Emptying the field writes nothing,
+// so the key keeps the last accepted text.
 void OnEnChangeEstDate(CEstDateDialog& dialog);
 
-// 1032 on losing the focus: unless IsEstablishmentDate(text), shows
-// kEstDateInvalidMessage and clears the control. Writes no key itself, so
-// ESTDATE keeps the last text that the typing check accepted.
+// The establishment date on losing the focus: a text that names no day is
+// cleared. Writes no key itself, so ESTDATE keeps the last text that the
+// typing check accepted.
 void OnEnKillfocusEstDate(CEstDateDialog& dialog);
 
 // Whether the whole text is eight ASCII digits YYYYMMDD naming a day of the
