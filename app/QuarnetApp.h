@@ -15,19 +15,18 @@ namespace quarnet {
 
 class CQuarnetDlg : public CDialogEx {
   public:
-    // Its actions, and those of the region dialogs it runs, are `writes`'
-    // (none: each write is made at once).
-    explicit CQuarnetDlg(ActionWrites* writes = nullptr);
+    // Its actions, and those of the region dialogs it runs, are `writes`'.
+    explicit CQuarnetDlg(ActionWrites& writes);
     // Names the settings file under the buttons: the tool started from
     // another folder edits a file that the monitoring system never reads.
     bool OnInitDialog() override;
     // One click handler per region button, from Regions(): each runs that
     // region's dialog modally.
     std::span<const EventEntry> GetMessageMap() const override;
-    ActionWrites* Writes() const { return writes_; }
+    ActionWrites& Writes() const { return writes_; }
 
   private:
-    ActionWrites* writes_;
+    ActionWrites& writes_;
 };
 
 class CQuarnetApp : public CWinApp {

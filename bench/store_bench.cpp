@@ -17,7 +17,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -266,8 +265,8 @@ std::string Slurp(const char* path) {
 // a floor write (folder flushed) of the bytes the opening leaves, so that
 // both meet the same load; counters give their medians and the ratio.
 // range(0): 1 the file is missing at every opening, 0 it holds the station's
-// data (the opening changes nothing). range(1): 1 the opening's writes are
-// applied together as the programs do, 0 each at once.
+// data (the opening changes nothing). The opening's writes are applied
+// together, as the programs do.
 template <class Dialog>
 void OpenAgainstFloorBench(benchmark::State& state) {
     TempFolder folder;
@@ -278,15 +277,14 @@ void OpenAgainstFloorBench(benchmark::State& state) {
     HeadlessBackend backend(transcript);
     backend.SetDriver([](HeadlessWindow& window) { window.EndDialog(IDCANCEL); });
     BackendScope scope(backend);
-    std::optional<ActionWrites> perAction;
-    if (state.range(1) != 0) perAction.emplace();
+    ActionWrites writes;
     std::vector<double> opens, floors;
     std::string bytes;
     for (auto _ : state) {
         if (missing) ::unlink("Quarnet.ini");
         const double start = Seconds();
         Dialog dialog;
-        if (perAction) perAction->Attach(dialog);
+        writes.Attach(dialog);
         dialog.DoModal();
         const double middle = Seconds();
         if (bytes.empty()) bytes = Slurp("Quarnet.ini");
@@ -306,15 +304,10 @@ BENCHMARK(ReadConfigBench)->Arg(kRealistic)->Arg(10'000)->Arg(1'000'000)->UseRea
 BENCHMARK(DurableWriteFloorBench)->Args({kRealistic, 0})->Args({kRealistic, 1})->UseRealTime();
 BENCHMARK(WriteAgainstFloorBench)->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(CrowdedFolderBench)->UseRealTime();
-BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlgGDQY)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
-BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_FS_SD)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
-BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_HB_ZJK)
-    ->ArgsProduct({{1, 0}, {1, 0}})
-    ->UseRealTime();
-BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_ZJ_JH)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
-
-// The limit of a figure that is shown, not judged.
-constexpr double kForComparison = -1;
+BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlgGDQY)->Arg(1)->Arg(0)->UseRealTime();
+BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_FS_SD)->Arg(1)->Arg(0)->UseRealTime();
+BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_HB_ZJK)->Arg(1)->Arg(0)->UseRealTime();
+BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_ZJ_JH)->Arg(1)->Arg(0)->UseRealTime();
 
 constexpr const char* kRegionDialogs[][2] = {{"CDlgGDQY", "Qingyuan"},
                                              {"CDlg_FS_SD", "Foshan"},
@@ -359,9 +352,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
             for (const char* file : {"1", "0"}) {
                 const std::string what = std::string("opening ") + region +
                                          (file[0] == '1' ? ", no file" : ", stored data");
-                Counter((what + " / floor").c_str(), bench + file + "/1/real_time", 1.5);
-                Counter((what + ", each write at once").c_str(), bench + file + "/0/real_time",
-                        kForComparison);
+                Counter((what + " / floor").c_str(), bench + file + "/real_time", 1.5);
             }
         }
     }
@@ -377,8 +368,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
     void Print(const char* what, double ratio, double limit) {
-        if (limit == kForComparison)
-            return (void)std::printf("  %-50s %6.2f  (for comparison)\n", what, ratio);
         std::printf("  %-50s %6.2f  (limit %.1f: %s)\n", what, ratio, limit,
                     ratio <= limit ? "within" : "EXCEEDED");
     }

@@ -1,6 +1,7 @@
 #include "fields/FieldDialog.h"
 
 #include <algorithm>
+#include <cassert>
 #include <regex>
 #include <utility>
 
@@ -19,8 +20,13 @@ CFieldDialog::~CFieldDialog() {
     if (writes_ != nullptr) writes_->Release(*this);
 }
 
+ActionWrites& CFieldDialog::Writes() const {
+    assert(writes_ != nullptr && "settings access without an owner of the writes");
+    return *writes_;
+}
+
 std::string CFieldDialog::ReadSetting(const std::string& key) {
-    std::string value = writes_ != nullptr ? writes_->Read(key) : ReadConfig(key);
+    std::string value = Writes().Read(key);
     if (!opened_) {
         for (const FieldRow& row : FieldTable()) {
             if (!IsBoundEdit(row) && key == row.key) storedPickers_[key] = value;
@@ -30,12 +36,11 @@ std::string CFieldDialog::ReadSetting(const std::string& key) {
 }
 
 FileResult CFieldDialog::WriteSetting(std::string key, std::string value) {
-    if (writes_ != nullptr) return writes_->Write(std::move(key), std::move(value));
-    return WriteConfig(std::move(key), std::move(value));
+    return Writes().Write(std::move(key), std::move(value));
 }
 
 FileResult CFieldDialog::ApplySettings() {
-    return writes_ != nullptr ? writes_->Apply() : FileResult{};
+    return Writes().Apply();
 }
 
 bool CFieldDialog::OnInitDialog() {
@@ -196,7 +201,7 @@ bool MatchesPattern(const std::string& text, const std::string& pattern) {
 void WriteField(CFieldDialog& dialog, std::string key, std::string value) {
     const FileResult result = dialog.WriteSetting(std::move(key), std::move(value));
     // A collected write is reported when its batch is applied (ActionWrites).
-    if (!result || !dialog.CollectsWrites()) dialog.ReportWrite(result);
+    if (!result) dialog.ReportWrite(result);
 }
 
 }  // namespace quarnet

@@ -77,15 +77,13 @@ class CFieldDialog : public CDialogEx {
     FieldMap m_fieldMap;
 
     // The settings as the dialog's actions see them: through the owner of
-    // their writes (ActionWrites::Attach), collected per action; without one,
-    // the file as it is, each write made at once (ReadConfig, WriteConfig).
+    // their writes (ActionWrites::Attach), which collects them per action and
+    // must be attached before the dialog opens.
     std::string ReadSetting(const std::string& key);
     FileResult WriteSetting(std::string key, std::string value);
     // Applies what the action has collected so far; success at once when
     // nothing is collected.
     FileResult ApplySettings();
-    // Whether a write is collected, to be reported when it is applied.
-    bool CollectsWrites() const { return writes_ != nullptr; }
 
     // Gives every edit of FieldTable() its format hint, FieldHint(row), so
     // that the hints show while the stored values load; then loads the fields
@@ -131,6 +129,8 @@ class CFieldDialog : public CDialogEx {
 
   private:
     friend class ActionWrites;
+
+    ActionWrites& Writes() const;
 
     void RefreshAdvice(bool markNew);
     void RefreshPlaces();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/QuarnetApp.h"
+#include "fields/ActionWrites.h"
 #include "platform/DialogMetrics.h"
 #include "platform/win32/Win32Backend.h"
 #include "platform/win32/tests/TempDir.h"
@@ -33,6 +34,8 @@ void RunDialog(CFieldDialog& dialog, const Driver& drive, const RECT& area = {0,
     Win32Backend backend;
     backend.AnswerMessageBoxes(transcript);
     backend.LimitWorkArea(area);
+    ActionWrites writes;
+    writes.Attach(dialog);
     bool driven = false;
     backend.SetDriver([&] {
         if (!std::exchange(driven, true)) drive(backend.Top());
