@@ -10,6 +10,7 @@
 #include "platform/App.h"
 #include "platform/Dialog.h"
 #include "platform/Replay.h"
+#include "res/Resource.h"
 
 namespace quarnet {
 
@@ -55,14 +56,6 @@ class CQuarnetApp : public CWinApp {
 std::span<const AppRegion> Regions();
 // The region of that name, or nullptr.
 const AppRegion* FindRegion(std::string_view name);
-
-// Main dialog buttons.
-inline constexpr int IDC_FOSHAN = 1019;
-inline constexpr int IDC_JINHUA = 1020;
-inline constexpr int IDC_ZHANGJIAKOU = 1040;
-inline constexpr int IDC_QINGYUAN = 1028;
-// The line under the buttons that names the settings file.
-inline constexpr int IDC_SETTINGS_FILE = 1041;
 
 // What that line says (GBK): the full path of the settings file that the tool
 // edits, and where the monitoring system would not read it, where it reads

@@ -2,19 +2,20 @@
 // line that names the settings file. The exit button comes first in tab order
 // so that Enter right after start ends the program. The line is as wide as
 // the dialog and several lines high, as a deep folder's path wraps.
+#include "platform/Dialog.h"
 #include "res/DialogResources.h"
 #include "res/Resource.h"
 
 namespace quarnet {
 
 constexpr ControlDef kMainControls[] = {
-    {ControlKind::PushButton, 2, "退出"_gbk, 269, 176, 76, 24, style::kButton},
-    {ControlKind::PushButton, 1019, "佛山/云浮/惠州/茂名/河源环保设置"_gbk, 32, 23, 145, 28,
+    {ControlKind::PushButton, IDCANCEL, "退出"_gbk, 269, 176, 76, 24, style::kButton},
+    {ControlKind::PushButton, IDC_FOSHAN, "佛山/云浮/惠州/茂名/河源环保设置"_gbk, 32, 23, 145, 28,
      style::kButton},
-    {ControlKind::PushButton, 1020, "浙江金华设置"_gbk, 32, 66, 82, 28, style::kButton},
-    {ControlKind::PushButton, 1040, "张家口设置"_gbk, 33, 105, 82, 28, style::kButton},
-    {ControlKind::PushButton, 1028, "清远环保设置"_gbk, 34, 144, 82, 28, style::kButton},
-    {ControlKind::Label, 1041, "设置文件："_gbk, 7, 208, 371, 36, style::kLabel},
+    {ControlKind::PushButton, IDC_JINHUA, "浙江金华设置"_gbk, 32, 66, 82, 28, style::kButton},
+    {ControlKind::PushButton, IDC_ZHANGJIAKOU, "张家口设置"_gbk, 33, 105, 82, 28, style::kButton},
+    {ControlKind::PushButton, IDC_QINGYUAN, "清远环保设置"_gbk, 34, 144, 82, 28, style::kButton},
+    {ControlKind::Label, IDC_SETTINGS_FILE, "设置文件："_gbk, 7, 208, 371, 36, style::kLabel},
 };
 
 constexpr DialogResource kDialog102{
