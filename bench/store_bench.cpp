@@ -17,18 +17,17 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/QuarnetApp.h"
 #include "fields/ActionWrites.h"
+#include "fields/FieldDialog.h"
 #include "platform/Dialog.h"
 #include "platform/Replay.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "regions/CDlgGDQY.h"
-#include "regions/CDlg_FS_SD.h"
-#include "regions/CDlg_HB_ZJK.h"
-#include "regions/CDlg_ZJ_JH.h"
 #include "settings/Config.h"
 #include "tests/unit/TempFolder.h"
 #include "text/GbkLiteral.h"
@@ -267,8 +266,7 @@ std::string Slurp(const char* path) {
 // range(0): 1 the file is missing at every opening, 0 it holds the station's
 // data (the opening changes nothing). The opening's writes are applied
 // together, as the programs do.
-template <class Dialog>
-void OpenAgainstFloorBench(benchmark::State& state) {
+void OpenAgainstFloorBench(benchmark::State& state, const AppRegion& region) {
     TempFolder folder;
     const bool missing = state.range(0) != 0;
     Put("Quarnet.ini", SettingsFile(kRealistic));
@@ -283,9 +281,9 @@ void OpenAgainstFloorBench(benchmark::State& state) {
     for (auto _ : state) {
         if (missing) ::unlink("Quarnet.ini");
         const double start = Seconds();
-        Dialog dialog;
-        writes.Attach(dialog);
-        dialog.DoModal();
+        const std::unique_ptr<CDialogEx> dialog = region.make();
+        writes.Attach(dynamic_cast<CFieldDialog&>(*dialog));
+        dialog->DoModal();
         const double middle = Seconds();
         if (bytes.empty()) bytes = Slurp("Quarnet.ini");
         const bool floored = FloorWrite("Floor.ini", bytes, true);
@@ -304,15 +302,16 @@ BENCHMARK(ReadConfigBench)->Arg(kRealistic)->Arg(10'000)->Arg(1'000'000)->UseRea
 BENCHMARK(DurableWriteFloorBench)->Args({kRealistic, 0})->Args({kRealistic, 1})->UseRealTime();
 BENCHMARK(WriteAgainstFloorBench)->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(CrowdedFolderBench)->UseRealTime();
-BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlgGDQY)->Arg(1)->Arg(0)->UseRealTime();
-BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_FS_SD)->Arg(1)->Arg(0)->UseRealTime();
-BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_HB_ZJK)->Arg(1)->Arg(0)->UseRealTime();
-BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_ZJ_JH)->Arg(1)->Arg(0)->UseRealTime();
-
-constexpr const char* kRegionDialogs[][2] = {{"CDlgGDQY", "Qingyuan"},
-                                             {"CDlg_FS_SD", "Foshan"},
-                                             {"CDlg_HB_ZJK", "Zhangjiakou"},
-                                             {"CDlg_ZJ_JH", "Jinhua"}};
+// One opening benchmark for each region of the region table.
+void RegisterOpenings() {
+    for (const AppRegion& region : Regions()) {
+        const std::string name = "OpenAgainstFloorBench/" + std::string(region.name);
+        benchmark::RegisterBenchmark(name.c_str(), OpenAgainstFloorBench, region)
+            ->Arg(1)
+            ->Arg(0)
+            ->UseRealTime();
+    }
+}
 
 // ---------------------------------------------------------------- ratios
 
@@ -347,10 +346,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
         Ratio("ReadConfig per byte, 1 000 000 / 10 000 bytes", "ReadConfigBench/1000000/real_time",
               1e6, "ReadConfigBench/10000/real_time", 1e4, 1.0);
         // Against the floor that flushes the folder, as every replacement does.
-        for (const auto& [type, region] : kRegionDialogs) {
-            const std::string bench = std::string("OpenAgainstFloorBench<") + type + ">/";
+        for (const AppRegion& region : Regions()) {
+            const std::string bench = "OpenAgainstFloorBench/" + std::string(region.name) + "/";
             for (const char* file : {"1", "0"}) {
-                const std::string what = std::string("opening ") + region +
+                const std::string what = "opening " + std::string(region.name) +
                                          (file[0] == '1' ? ", no file" : ", stored data");
                 Counter((what + " / floor").c_str(), bench + file + "/real_time", 1.5);
             }
@@ -395,6 +394,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace quarnet
 
 int main(int argc, char** argv) {
+    quarnet::RegisterOpenings();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     quarnet::RatioReporter reporter;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/QuarnetApp.h"
 #include "fields/ActionWrites.h"
@@ -100,14 +101,17 @@ TEST_P(OpeningTest, ReplacesTheFileOncePerActionAndNeverForNoChange) {
     EXPECT_EQ(std::filesystem::last_write_time("Quarnet.ini"), modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(Regions, OpeningTest,
-                         ::testing::Values(OpeningCase{"qingyuan", nullptr, 1},
-                                           OpeningCase{"foshan", nullptr, 1},
-                                           OpeningCase{"zhangjiakou", nullptr, 1},
-                                           OpeningCase{"jinhua", nullptr, 1},
-                                           // The box for the refused longitude comes after the
-                                           // first fields' writes: those are applied before it.
-                                           OpeningCase{"qingyuan", "[Config]\r\nLon=x\r\n", 2}));
+// Every region on a missing file, and a stored value that a check refuses.
+std::vector<OpeningCase> OpeningCases() {
+    std::vector<OpeningCase> cases;
+    for (const AppRegion& region : Regions()) cases.push_back({region.name.data(), nullptr, 1});
+    // The box for the refused longitude comes after the first fields' writes:
+    // those are applied before it.
+    cases.push_back({"qingyuan", "[Config]\r\nLon=x\r\n", 2});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, OpeningTest, ::testing::ValuesIn(OpeningCases()));
 
 class ActionWritesTest : public ::testing::Test {
   protected:
