@@ -23,20 +23,32 @@ using FieldMap = std::map<std::int32_t, std::int32_t>;
 
 // One edit field of a regional dialog, as its field table states it once:
 // the load order is the table's, and so are the edit-change and focus-loss
-// routes of its event table (fields/FieldTable.h).
+// routes of its event table (fields/FieldTable.h). A field's rule is its
+// form with the message it refuses with: from the two come its check, its
+// hint, what the data dictionary says of it and, with `opening`, whether the
+// opening checks the loaded value again. So that a rule changes in one row,
+// a region writes a handler of its own only for what no form describes.
 struct FieldRow {
     int id;
     const char* key;
-    // The check while typing, which also writes the key; none: the control's
-    // whole text is written as it stands.
+    // The region's own check while typing, which also writes the key; none:
+    // the form's check if it has one while typing (FormChecksWhileTyping),
+    // else the control's whole text is written as it stands.
     Handler onChange = nullptr;
-    // The check when the field loses the focus; none: nothing happens.
+    // The region's own check when the field loses the focus; none: the
+    // form's check if it has one then, else nothing happens.
     Handler onKillFocus = nullptr;
-    // What the checks accept; the checks take their limits from here.
+    // What the field accepts.
     FieldForm form = {};
     // Loads a control that is no edit (a date picker) in the row's place;
     // none: the edit is bound into the field map as mandatory.
     Handler load = nullptr;
+    // What a refused text shows. Empty: the form has no check of its own,
+    // and only describes what the row's handlers or its control let through.
+    GbkLiteral refused = "";
+    // The place of the field's check among those that the opening runs again
+    // on the loaded values, 1 first; 0: not run again.
+    int opening = 0;
 };
 
 // Whether the row's control is an edit: loaded by binding it into the field

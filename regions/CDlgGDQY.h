@@ -10,18 +10,10 @@ namespace quarnet {
 
 class CDlgGDQY : public CEstDateDialog {
   public:
+    // Opening binds every stored value through its row's check, so that a
+    // value entered by another program or dialog is held to this dialog's
+    // rules before the operator sees it.
     CDlgGDQY();
-
-    // Opening binds every stored value through its own check, so a value
-    // entered by another program or dialog is held to this dialog's rules
-    // before the operator sees it; the opening checks then report what the
-    // loading let through, a wrong date before a wrong area code.
-
-    // The station name's length check, with this dialog's limit and message.
-    void OnEnChangeStationName();
-    // The area code's length check on losing the focus: clearing the control
-    // writes the key empty through its change handler.
-    void OnEnKillfocusAreaCode();
 };
 
 }  // namespace quarnet

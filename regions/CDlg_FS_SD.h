@@ -4,34 +4,16 @@
 // row's in the dialog's field table.
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-
 #include "fields/StationFields.h"
 
 namespace quarnet {
 
 class CDlg_FS_SD : public CEstDateDialog {
   public:
+    // Opening binds every stored value through its row's check, so that a
+    // value entered in the Qingyuan dialog is held to this dialog's stricter
+    // rules before the operator sees it.
     CDlg_FS_SD();
-
-    // Opening binds every stored value through its own check; the opening
-    // checks then report, each with its message, what the loading let
-    // through, in the order the operator would meet them.
-
-    // The station name's length check, with this dialog's limit and message.
-    void OnEnChangeStationName();
-    // Range checks on the leading number while typing: a text beginning with
-    // anything else counts as 0, so there is no lower bound to meet.
-    void OnEnChangeScale();
-    void OnEnChangeOwnerType();
-
-    // Length checks of the division codes on losing the focus, since a code
-    // is typed one digit at a time; clearing the control writes the key empty
-    // through its change handler.
-    void OnEnKillfocusCityCode();
-    void OnEnKillfocusAreaCode();
-    void OnEnKillfocusTownCode();
 };
 
 }  // namespace quarnet
