@@ -147,7 +147,7 @@ check "readonly: set says why" \
   "quarnet-cli: cannot write ./Quarnet.ini: Permission denied; the file keeps its earlier content" \
   "$(cat "$err")"
 as_user timeout "$limit" "$cli" replay "$work/readonly.replay" > "$out" 2> "$err"
-check "readonly: each opening tells the refused write once" 4 \
+check "readonly: each opening tells the refused write once" "${#regions[@]}" \
   "$(grep -c '^message: 设置未能保存到Quarnet.ini（没有写入该文件夹或文件的权限），文件保持原有内容。$' "$out")"
 check "readonly: nothing changed, no temporary file" "$before" "$(snapshot)"
 
