@@ -10,7 +10,7 @@ void CheckWhileTyping(CFieldDialog& dialog, const FieldRow& row) {
     bool refused = false;
     switch (row.form.rule) {
         case FormRule::Coordinate:
-            if (!IsCoordinateText(text)) {
+            if (!IsCoordinateText(text) || text.size() > row.form.maxBytes) {
                 dialog.MessageBox(row.refused);
                 BindField(dialog, row.id, "", 0);
                 return;

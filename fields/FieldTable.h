@@ -21,10 +21,11 @@ constexpr bool HasFormCheck(const FieldRow& row) {
     return IsBoundEdit(row) && !row.refused.Empty();
 }
 
-// The form's check while typing: a refused text shows the row's message and
-// is cleared; then the control's text (empty after a refusal) is written.
-// A refused coordinate writes nothing more: the nested run has written the
-// key empty.
+// The form's check while typing: a refused text (one that the form's words
+// say it may not be, its length included) shows the row's message and is
+// cleared; then the control's text (empty after a refusal) is written. A
+// refused coordinate writes nothing more: the nested run has written the key
+// empty.
 void CheckWhileTyping(CFieldDialog& dialog, const FieldRow& row);
 // The form's check when the field loses the focus: a refused text shows the
 // row's message and is cleared, whose nested edit-change handler writes the

@@ -18,6 +18,7 @@ constexpr ControlDef kControls[] = {
     {ControlKind::Edit, 1002, "", 0, 40, 10, 10, style::kEdit},
     {ControlKind::Edit, 1003, "", 0, 60, 10, 10, style::kEdit},
     {ControlKind::Edit, 1004, "", 0, 80, 10, 10, style::kEdit},
+    {ControlKind::Edit, 1005, "", 0, 100, 10, 10, style::kEdit},
 };
 constexpr DialogResource kResource{
     900, "Test", 200, 200, "MS Shell Dlg", 8, style::kRegionDialog, kControls};
@@ -28,15 +29,16 @@ constexpr FieldRow kRows[] = {
     {.id = 1003, .key = "Plain"},
     // No message: the form only describes; the text is written as it stands.
     {.id = 1004, .key = "Lon", .form = kCoordinateForm},
+    {.id = 1005, .key = "Lat", .form = {FormRule::Coordinate, 0, 4}, .refused = "lat"},
 };
 constexpr EventEntry kNoOthers[] = {{Notify::BnClicked, 9999, nullptr}};
 constexpr auto kEvents = FieldEvents<kRows, kNoOthers>();
 constexpr auto kOpening = OpeningChecks<kRows>();
 
 // Each edit's change, then the one focus-loss check its form has, then the rest.
-static_assert(kEvents.size() == 6);
-static_assert(kEvents[4].code == Notify::EnKillFocus && kEvents[4].id == 1001);
-static_assert(kEvents[4].handler == &OnEnKillFocusByForm<kRows, 0>);
+static_assert(kEvents.size() == 7);
+static_assert(kEvents[5].code == Notify::EnKillFocus && kEvents[5].id == 1001);
+static_assert(kEvents[5].handler == &OnEnKillFocusByForm<kRows, 0>);
 static_assert(kEvents[1].handler == &OnEnChangeByForm<kRows, 1>);
 static_assert(kEvents[3].handler == &OnEnChangePlain<kRows, 3>);
 // In the order of the rows' places, each by the check its form has.
@@ -79,9 +81,14 @@ TEST(FieldTable, TypingAndLeavingCheckByTheRowsForm) {
         w.Paste(1001, "1234567", true);
         w.Focus(1003);
         EXPECT_EQ(w.GetWindowText(1001), "");
+        w.Focus(1005);
+        w.Paste(1005, "1.25", true);  // as long as the form allows
+        w.TypeChar(1005, "5");
+        EXPECT_EQ(w.GetWindowText(1005), "");
     });
     // The empty code at the opening, then each refused text.
-    EXPECT_EQ(shown, "message: code\nmessage: name\nmessage: code\n");
+    EXPECT_EQ(shown, "message: code\nmessage: name\nmessage: code\nmessage: lat\n");
+    EXPECT_EQ(ReadConfig("Lat"), "");
 }
 
 }  // namespace
