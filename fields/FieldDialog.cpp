@@ -77,9 +77,11 @@ void CFieldDialog::NoteWrite(const FileResult& result) {
     writeFailing_ = failing;
 }
 
-// Marked before the box shows, as the box settles the action again.
+// Marked before the box shows, as the box settles the action again. Nothing
+// of the action was saved, so the title says so, as after a failed write.
 void CFieldDialog::ReportRead(const FileResult& failure) {
     if (std::exchange(writeFailing_, true)) return;
+    MarkNotSaved(true);
     MessageBox(DescribeReadFailure(failure));
 }
 
