@@ -1,9 +1,9 @@
 // What the settings store costs: WriteConfig and ReadConfig on a realistic
 // file (every key of the four dialogs), on 10 000 and on 1 000 000 bytes; the
 // floor of one durable write (open, write, fsync, close, rename of the same
-// bytes); and the whole opening of each regional dialog, headless, with its
-// writes in one replacement as the programs make them and, for comparison,
-// each applied at once. Prints the ratios that matter at the end. Runs in a
+// bytes); and the whole opening of each region's dialog of the region table,
+// headless, with its writes in one replacement as the programs make them.
+// Prints the ratios that matter at the end. Runs in a
 // temporary folder.
 // Narrow literals here are GBK at run time, as the stored data is.
 #include <benchmark/benchmark.h>

@@ -71,7 +71,8 @@ struct RegionTables {
     std::span<const FieldRow> fields;
     // The event table, made from the fields (fields/FieldTable.h).
     std::span<const EventEntry> events;
-    // Run again, in this order, on the values just loaded.
+    // Run again, in this order, on the values just loaded (made from the
+    // fields' `opening` places, OpeningChecks in fields/FieldTable.h).
     std::span<const Handler> openingChecks;
     // The cities whose coordinates and division codes the dialog's values
     // should name.
