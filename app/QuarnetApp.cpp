@@ -21,7 +21,7 @@ namespace {
 template <class RegionDialog>
 int RunRegionDialog(CDialogEx& mainDialog) {
     RegionDialog dlg;
-    if (ActionWrites* writes = static_cast<CQuarnetDlg&>(mainDialog).Writes()) writes->Attach(dlg);
+    static_cast<CQuarnetDlg&>(mainDialog).Writes().Attach(dlg);
     return dlg.DoModal();
 }
 
@@ -82,9 +82,9 @@ int CQuarnetApp::PlayedReplayStatus() const {
     return writes_ != nullptr && writes_->AccessFailed() ? 1 : 0;
 }
 
-CQuarnetDlg::CQuarnetDlg(ActionWrites* writes)
+CQuarnetDlg::CQuarnetDlg(ActionWrites& writes)
     : CDialogEx(DialogResourceOf(IDD_QUARNET_DIALOG)), writes_(writes) {
-    if (writes_ != nullptr) SetActions(&writes_->DialogActions());
+    SetActions(&writes_.DialogActions());
 }
 
 std::string SettingsFileLine(const std::string& absolutePathUtf8, bool readByMonitoringSystem) {
@@ -115,7 +115,7 @@ bool CQuarnetApp::InitInstance() {
     CWinApp::InitInstance();
     if (writes_ == nullptr) writes_ = &own_.emplace();
     SetRegistryKey("Local AppWizard-Generated Applications");
-    CQuarnetDlg dlg(writes_);
+    CQuarnetDlg dlg(*writes_);
     m_pMainWnd = &dlg;
     dlg.DoModal();
     m_pMainWnd = nullptr;

@@ -10,24 +10,24 @@
 #include "platform/App.h"
 #include "platform/Dialog.h"
 #include "platform/Replay.h"
+#include "res/Resource.h"
 
 namespace quarnet {
 
 class CQuarnetDlg : public CDialogEx {
   public:
-    // Its actions, and those of the region dialogs it runs, are `writes`'
-    // (none: each write is made at once).
-    explicit CQuarnetDlg(ActionWrites* writes = nullptr);
+    // Its actions, and those of the region dialogs it runs, are `writes`'.
+    explicit CQuarnetDlg(ActionWrites& writes);
     // Names the settings file under the buttons: the tool started from
     // another folder edits a file that the monitoring system never reads.
     bool OnInitDialog() override;
     // One click handler per region button, from Regions(): each runs that
     // region's dialog modally.
     std::span<const EventEntry> GetMessageMap() const override;
-    ActionWrites* Writes() const { return writes_; }
+    ActionWrites& Writes() const { return writes_; }
 
   private:
-    ActionWrites* writes_;
+    ActionWrites& writes_;
 };
 
 class CQuarnetApp : public CWinApp {
@@ -56,14 +56,6 @@ class CQuarnetApp : public CWinApp {
 std::span<const AppRegion> Regions();
 // The region of that name, or nullptr.
 const AppRegion* FindRegion(std::string_view name);
-
-// Main dialog buttons.
-inline constexpr int IDC_FOSHAN = 1019;
-inline constexpr int IDC_JINHUA = 1020;
-inline constexpr int IDC_ZHANGJIAKOU = 1040;
-inline constexpr int IDC_QINGYUAN = 1028;
-// The line under the buttons that names the settings file.
-inline constexpr int IDC_SETTINGS_FILE = 1041;
 
 // What that line says (GBK): the full path of the settings file that the tool
 // edits, and where the monitoring system would not read it, where it reads

@@ -1,9 +1,9 @@
 // What the settings store costs: WriteConfig and ReadConfig on a realistic
 // file (every key of the four dialogs), on 10 000 and on 1 000 000 bytes; the
 // floor of one durable write (open, write, fsync, close, rename of the same
-// bytes); and the whole opening of each regional dialog, headless, with its
-// writes in one replacement as the programs make them and, for comparison,
-// each applied at once. Prints the ratios that matter at the end. Runs in a
+// bytes); and the whole opening of each region's dialog of the region table,
+// headless, with its writes in one replacement as the programs make them.
+// Prints the ratios that matter at the end. Runs in a
 // temporary folder.
 // Narrow literals here are GBK at run time, as the stored data is.
 #include <benchmark/benchmark.h>
@@ -17,19 +17,17 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <optional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/QuarnetApp.h"
 #include "fields/ActionWrites.h"
+#include "fields/FieldDialog.h"
 #include "platform/Dialog.h"
 #include "platform/Replay.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "regions/CDlgGDQY.h"
-#include "regions/CDlg_FS_SD.h"
-#include "regions/CDlg_HB_ZJK.h"
-#include "regions/CDlg_ZJ_JH.h"
 #include "settings/Config.h"
 #include "tests/unit/TempFolder.h"
 #include "text/GbkLiteral.h"
@@ -266,10 +264,9 @@ std::string Slurp(const char* path) {
 // a floor write (folder flushed) of the bytes the opening leaves, so that
 // both meet the same load; counters give their medians and the ratio.
 // range(0): 1 the file is missing at every opening, 0 it holds the station's
-// data (the opening changes nothing). range(1): 1 the opening's writes are
-// applied together as the programs do, 0 each at once.
-template <class Dialog>
-void OpenAgainstFloorBench(benchmark::State& state) {
+// data (the opening changes nothing). The opening's writes are applied
+// together, as the programs do.
+void OpenAgainstFloorBench(benchmark::State& state, const AppRegion& region) {
     TempFolder folder;
     const bool missing = state.range(0) != 0;
     Put("Quarnet.ini", SettingsFile(kRealistic));
@@ -278,16 +275,15 @@ void OpenAgainstFloorBench(benchmark::State& state) {
     HeadlessBackend backend(transcript);
     backend.SetDriver([](HeadlessWindow& window) { window.EndDialog(IDCANCEL); });
     BackendScope scope(backend);
-    std::optional<ActionWrites> perAction;
-    if (state.range(1) != 0) perAction.emplace();
+    ActionWrites writes;
     std::vector<double> opens, floors;
     std::string bytes;
     for (auto _ : state) {
         if (missing) ::unlink("Quarnet.ini");
         const double start = Seconds();
-        Dialog dialog;
-        if (perAction) perAction->Attach(dialog);
-        dialog.DoModal();
+        const std::unique_ptr<CDialogEx> dialog = region.make();
+        writes.Attach(dynamic_cast<CFieldDialog&>(*dialog));
+        dialog->DoModal();
         const double middle = Seconds();
         if (bytes.empty()) bytes = Slurp("Quarnet.ini");
         const bool floored = FloorWrite("Floor.ini", bytes, true);
@@ -306,20 +302,16 @@ BENCHMARK(ReadConfigBench)->Arg(kRealistic)->Arg(10'000)->Arg(1'000'000)->UseRea
 BENCHMARK(DurableWriteFloorBench)->Args({kRealistic, 0})->Args({kRealistic, 1})->UseRealTime();
 BENCHMARK(WriteAgainstFloorBench)->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(CrowdedFolderBench)->UseRealTime();
-BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlgGDQY)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
-BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_FS_SD)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
-BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_HB_ZJK)
-    ->ArgsProduct({{1, 0}, {1, 0}})
-    ->UseRealTime();
-BENCHMARK_TEMPLATE(OpenAgainstFloorBench, CDlg_ZJ_JH)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
-
-// The limit of a figure that is shown, not judged.
-constexpr double kForComparison = -1;
-
-constexpr const char* kRegionDialogs[][2] = {{"CDlgGDQY", "Qingyuan"},
-                                             {"CDlg_FS_SD", "Foshan"},
-                                             {"CDlg_HB_ZJK", "Zhangjiakou"},
-                                             {"CDlg_ZJ_JH", "Jinhua"}};
+// One opening benchmark for each region of the region table.
+void RegisterOpenings() {
+    for (const AppRegion& region : Regions()) {
+        const std::string name = "OpenAgainstFloorBench/" + std::string(region.name);
+        benchmark::RegisterBenchmark(name.c_str(), OpenAgainstFloorBench, region)
+            ->Arg(1)
+            ->Arg(0)
+            ->UseRealTime();
+    }
+}
 
 // ---------------------------------------------------------------- ratios
 
@@ -354,14 +346,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
         Ratio("ReadConfig per byte, 1 000 000 / 10 000 bytes", "ReadConfigBench/1000000/real_time",
               1e6, "ReadConfigBench/10000/real_time", 1e4, 1.0);
         // Against the floor that flushes the folder, as every replacement does.
-        for (const auto& [type, region] : kRegionDialogs) {
-            const std::string bench = std::string("OpenAgainstFloorBench<") + type + ">/";
+        for (const AppRegion& region : Regions()) {
+            const std::string bench = "OpenAgainstFloorBench/" + std::string(region.name) + "/";
             for (const char* file : {"1", "0"}) {
-                const std::string what = std::string("opening ") + region +
+                const std::string what = "opening " + std::string(region.name) +
                                          (file[0] == '1' ? ", no file" : ", stored data");
-                Counter((what + " / floor").c_str(), bench + file + "/1/real_time", 1.5);
-                Counter((what + ", each write at once").c_str(), bench + file + "/0/real_time",
-                        kForComparison);
+                Counter((what + " / floor").c_str(), bench + file + "/real_time", 1.5);
             }
         }
     }
@@ -377,8 +367,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
     void Print(const char* what, double ratio, double limit) {
-        if (limit == kForComparison)
-            return (void)std::printf("  %-50s %6.2f  (for comparison)\n", what, ratio);
         std::printf("  %-50s %6.2f  (limit %.1f: %s)\n", what, ratio, limit,
                     ratio <= limit ? "within" : "EXCEEDED");
     }
@@ -406,6 +394,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace quarnet
 
 int main(int argc, char** argv) {
+    quarnet::RegisterOpenings();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     quarnet::RatioReporter reporter;

@@ -1,6 +1,7 @@
 #include "fields/FieldDialog.h"
 
 #include <algorithm>
+#include <cassert>
 #include <regex>
 #include <utility>
 
@@ -19,28 +20,32 @@ CFieldDialog::~CFieldDialog() {
     if (writes_ != nullptr) writes_->Release(*this);
 }
 
+ActionWrites& CFieldDialog::Writes() const {
+    assert(writes_ != nullptr && "settings access without an owner of the writes");
+    return *writes_;
+}
+
 std::string CFieldDialog::ReadSetting(const std::string& key) {
-    std::string value = writes_ != nullptr ? writes_->Read(key) : ReadConfig(key);
+    std::string value = Writes().Read(key);
     if (!opened_) {
         for (const FieldRow& row : FieldTable()) {
-            if (!IsMandatory(row) && key == row.key) storedPickers_[key] = value;
+            if (!IsBoundEdit(row) && key == row.key) storedPickers_[key] = value;
         }
     }
     return value;
 }
 
 FileResult CFieldDialog::WriteSetting(std::string key, std::string value) {
-    if (writes_ != nullptr) return writes_->Write(std::move(key), std::move(value));
-    return WriteConfig(std::move(key), std::move(value));
+    return Writes().Write(std::move(key), std::move(value));
 }
 
 FileResult CFieldDialog::ApplySettings() {
-    return writes_ != nullptr ? writes_->Apply() : FileResult{};
+    return Writes().Apply();
 }
 
 bool CFieldDialog::OnInitDialog() {
     for (const FieldRow& row : FieldTable()) {
-        if (!IsMandatory(row)) continue;
+        if (!IsBoundEdit(row)) continue;
         const std::string hint = FieldHint(row), limits = FieldLimits(row);
         SetFieldHint(row.id, hint, hint != limits ? limits : std::string());
     }
@@ -72,9 +77,11 @@ void CFieldDialog::NoteWrite(const FileResult& result) {
     writeFailing_ = failing;
 }
 
-// Marked before the box shows, as the box settles the action again.
+// Marked before the box shows, as the box settles the action again. Nothing
+// of the action was saved, so the title says so, as after a failed write.
 void CFieldDialog::ReportRead(const FileResult& failure) {
     if (std::exchange(writeFailing_, true)) return;
+    MarkNotSaved(true);
     MessageBox(DescribeReadFailure(failure));
 }
 
@@ -196,7 +203,7 @@ bool MatchesPattern(const std::string& text, const std::string& pattern) {
 void WriteField(CFieldDialog& dialog, std::string key, std::string value) {
     const FileResult result = dialog.WriteSetting(std::move(key), std::move(value));
     // A collected write is reported when its batch is applied (ActionWrites).
-    if (!result || !dialog.CollectsWrites()) dialog.ReportWrite(result);
+    if (!result) dialog.ReportWrite(result);
 }
 
 }  // namespace quarnet

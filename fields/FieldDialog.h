@@ -23,26 +23,45 @@ using FieldMap = std::map<std::int32_t, std::int32_t>;
 
 // One edit field of a regional dialog, as its field table states it once:
 // the load order is the table's, and so are the edit-change and focus-loss
-// routes of its event table (fields/FieldTable.h).
+// routes of its event table (fields/FieldTable.h). A field's rule is its
+// form with the message it refuses with: from the two come its check, its
+// hint, what the data dictionary says of it and, with `opening`, whether the
+// opening checks the loaded value again. So that a rule changes in one row,
+// a region writes a handler of its own only for what no form describes.
 struct FieldRow {
     int id;
     const char* key;
-    // The check while typing, which also writes the key; none: the control's
-    // whole text is written as it stands.
+    // The region's own check while typing, which also writes the key; none:
+    // the form's check if it has one while typing (FormChecksWhileTyping),
+    // else the control's whole text is written as it stands.
     Handler onChange = nullptr;
-    // The check when the field loses the focus; none: nothing happens.
+    // The region's own check when the field loses the focus; none: the
+    // form's check if it has one then, else nothing happens.
     Handler onKillFocus = nullptr;
-    // What the checks accept; the checks take their limits from here.
+    // What the field accepts.
     FieldForm form = {};
     // Loads a control that is no edit (a date picker) in the row's place;
     // none: the edit is bound into the field map as mandatory.
     Handler load = nullptr;
+    // What a refused text shows. Empty: the form has no check of its own,
+    // and only describes what the row's handlers or its control let through.
+    GbkLiteral refused = "";
+    // The place of the field's check among those that the opening runs again
+    // on the loaded values, 1 first; 0: not run again.
+    int opening = 0;
 };
 
-// Whether the upload trigger refuses while the field is empty: every edit of a
-// field table, as LoadFields binds them; a date picker always shows a date.
-constexpr bool IsMandatory(const FieldRow& row) {
+// Whether the row's control is an edit: loaded by binding it into the field
+// map, its changes routed to the row's handler, given a format hint. A row
+// with its own loader is a date picker.
+constexpr bool IsBoundEdit(const FieldRow& row) {
     return row.load == nullptr;
+}
+
+// Whether the upload trigger refuses while the field is empty: every edit,
+// as LoadFields binds them with flag 0; a date picker always shows a date.
+constexpr bool IsMandatory(const FieldRow& row) {
+    return IsBoundEdit(row);
 }
 
 // What a regional dialog states of itself; the rest is CFieldDialog's.
@@ -52,7 +71,8 @@ struct RegionTables {
     std::span<const FieldRow> fields;
     // The event table, made from the fields (fields/FieldTable.h).
     std::span<const EventEntry> events;
-    // Run again, in this order, on the values just loaded.
+    // Run again, in this order, on the values just loaded (made from the
+    // fields' `opening` places, OpeningChecks in fields/FieldTable.h).
     std::span<const Handler> openingChecks;
     // The cities whose coordinates and division codes the dialog's values
     // should name.
@@ -70,15 +90,13 @@ class CFieldDialog : public CDialogEx {
     FieldMap m_fieldMap;
 
     // The settings as the dialog's actions see them: through the owner of
-    // their writes (ActionWrites::Attach), collected per action; without one,
-    // the file as it is, each write made at once (ReadConfig, WriteConfig).
+    // their writes (ActionWrites::Attach), which collects them per action and
+    // must be attached before the dialog opens.
     std::string ReadSetting(const std::string& key);
     FileResult WriteSetting(std::string key, std::string value);
     // Applies what the action has collected so far; success at once when
     // nothing is collected.
     FileResult ApplySettings();
-    // Whether a write is collected, to be reported when it is applied.
-    bool CollectsWrites() const { return writes_ != nullptr; }
 
     // Gives every edit of FieldTable() its format hint, FieldHint(row), so
     // that the hints show while the stored values load; then loads the fields
@@ -124,6 +142,8 @@ class CFieldDialog : public CDialogEx {
 
   private:
     friend class ActionWrites;
+
+    ActionWrites& Writes() const;
 
     void RefreshAdvice(bool markNew);
     void RefreshPlaces();

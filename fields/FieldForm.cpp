@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "settings/Config.h"
+#include "text/CharClass.h"
 #include "text/GbkLiteral.h"
 
 namespace quarnet {
@@ -72,6 +73,11 @@ std::string KindWords(FieldKind kind) {
             break;
     }
     return "文本"_gbk;
+}
+
+bool IsCoordinateText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == '.' || IsAsciiDigit(c); });
 }
 
 std::size_t StoredLimit(const FieldForm& form) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "platform/Layout.h"
 
@@ -21,6 +22,17 @@ enum class FormRule {
     DashedDate,  // YYYY-MM-DD, a real day
     NumberUpTo,  // a number not above numberLimit
 };
+
+// Whether the form's check runs while the operator types; else it runs when
+// the field loses the focus, as a code or a date is typed a character at a
+// time and is whole only at the end.
+constexpr bool FormChecksWhileTyping(FormRule rule) {
+    return rule == FormRule::Text || rule == FormRule::Coordinate || rule == FormRule::NumberUpTo;
+}
+
+// Whether every byte is an ASCII digit or a point (the empty text too): the
+// characters a coordinate may hold.
+bool IsCoordinateText(std::string_view text);
 
 // No length check of the field's own; the store still cuts values to
 // kConfigValueMaxBytes.

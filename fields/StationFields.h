@@ -1,10 +1,8 @@
 // The station fields that several regional dialogs share by control ID, as
-// field-table rows, and their checks: one routine serves the ID in every
-// dialog that routes it here. Each reads its control with GetItemString and
-// writes its key with WriteField; a refused text is cleared or put back with
-// BindField (flag 0). A handler reads its control again after every
-// BindField, because that call runs the control's edit-change handler
-// nested, before it returns.
+// field-table rows: one row states the field's rule for every dialog that
+// lists it, so the dialogs cannot drift apart on a shared key. The
+// establishment date keeps a handler of its own, as what it lets through
+// while typing is no form's.
 #pragma once
 
 #include <cstddef>
@@ -26,82 +24,60 @@ class CEstDateDialog : public CFieldDialog {
     std::string m_strEstDate;
 };
 
-// 1004 Lon, 1005 Lat: a text of anything but ASCII digits and '.' shows
-// kCoordinateRefusedMessage and is cleared, and this run writes nothing (the
-// nested run writes the key empty). Otherwise, the empty text included, the
-// text is written.
-void OnEnChangeLon(CFieldDialog& dialog);
-void OnEnChangeLat(CFieldDialog& dialog);
-
-// 1029 JYZJC: more than kShortNameField.form.maxBytes (20) shows kShortNameTooLongMessage and
-// clears the control; then the control's text (empty after a refusal) is written.
-void OnEnChangeShortName(CFieldDialog& dialog);
-
-// 1032 ESTDATE while typing. An empty text writes nothing and keeps
-// m_strEstDate. A text that is not one to eight ASCII digits beginning with
-// 1-9 is silently replaced by m_strEstDate. Then the control's text is
-// written and becomes m_strEstDate.
+// The establishment date while typing: a date is checked whole only on
+// leaving the field, so typing keeps just what could still become one, and
+// silently puts the last such text back. Emptying the field writes nothing,
+// so the key keeps the last accepted text.
 void OnEnChangeEstDate(CEstDateDialog& dialog);
-
-// 1032 on losing the focus: unless IsEstablishmentDate(text), shows
-// kEstDateInvalidMessage and clears the control. Writes no key itself, so
-// ESTDATE keeps the last text that the typing check accepted.
-void OnEnKillfocusEstDate(CEstDateDialog& dialog);
 
 // Whether the whole text is eight ASCII digits YYYYMMDD naming a day of the
 // Gregorian calendar, years 0001 to 9999.
 bool IsEstablishmentDate(const std::string& text);
 
-// Whether every byte is an ASCII digit or a point (the empty text too): the
-// characters a coordinate may hold.
-bool IsCoordinateText(std::string_view text);
-
-// Building blocks for the dialogs' own handlers.
-
 // Writes the control's whole current text under `key`.
 void WriteItem(CFieldDialog& dialog, int id, const char* key);
 
-// A length-limited field: a text of more than field.form.maxBytes bytes
-// shows `message` and clears the control; then the control's text is written
-// under the field's key.
-void WriteItemUpTo(CFieldDialog& dialog, const FieldRow& field, const char* message);
-
-// A focus-loss length check: a text whose byte length lies outside
-// [field.form.minBytes, field.form.maxBytes] shows `message` and clears the
-// control (whose nested edit-change handler writes the key). Writes nothing
-// itself.
-void ClearUnlessLengthIn(CFieldDialog& dialog, const FieldRow& field, const char* message);
-
 // The shared rows. Plain ones write the control's whole text, empty
 // included, without a check.
-inline constexpr FieldRow kAreaCodeField{1001, "AreaCode"};
-inline constexpr FieldRow kLonField{1004, "Lon", Route<&OnEnChangeLon>, nullptr, kCoordinateForm};
-inline constexpr FieldRow kLatField{1005, "Lat", Route<&OnEnChangeLat>, nullptr, kCoordinateForm};
-inline constexpr FieldRow kAddressField{1006, "Address"};
-inline constexpr FieldRow kContactField{1007, "Contact"};
-inline constexpr FieldRow kPhoneField{1008, "Phone"};
-inline constexpr FieldRow kShortNameField{1029, "JYZJC", Route<&OnEnChangeShortName>, nullptr,
-                                          UpToBytes(20)};
-inline constexpr FieldRow kStationTypeField{1030, "JYZTYPE"};
-inline constexpr FieldRow kCreditCodeField{1031, "CREDITCODE"};
-inline constexpr FieldRow kEstDateField{1032, "ESTDATE", Route<&OnEnChangeEstDate>,
-                                        Route<&OnEnKillfocusEstDate>, kDigitsDateForm};
-inline constexpr FieldRow kUNameField{1033, "UNAME"};
-inline constexpr FieldRow kUContactField{1034, "UCONTACT"};
-inline constexpr FieldRow kGasCapacityField{1035, "GASCAPACITY"};
-inline constexpr FieldRow kDieselCapacityField{1036, "DIESELCAPACITY"};
-inline constexpr FieldRow kGasSalesField{1037, "GASSALES"};
-inline constexpr FieldRow kDieselSalesField{1038, "DIESELS"};
+inline constexpr FieldRow kAreaCodeField{.id = 1001, .key = "AreaCode"};
+inline constexpr FieldRow kLonField{.id = 1004,
+                                    .key = "Lon",
+                                    .form = kCoordinateForm,
+                                    .refused = "不能包含数字与小数点之外的字符"_gbk};
+inline constexpr FieldRow kLatField{.id = 1005,
+                                    .key = "Lat",
+                                    .form = kCoordinateForm,
+                                    .refused = "不能包含数字与小数点之外的字符"_gbk};
+inline constexpr FieldRow kAddressField{.id = 1006, .key = "Address"};
+inline constexpr FieldRow kContactField{.id = 1007, .key = "Contact"};
+inline constexpr FieldRow kPhoneField{.id = 1008, .key = "Phone"};
+inline constexpr FieldRow kShortNameField{.id = 1029,
+                                          .key = "JYZJC",
+                                          .form = UpToBytes(20),
+                                          .refused = "油站简称长度超出"_gbk,
+                                          .opening = 2};
+inline constexpr FieldRow kStationTypeField{.id = 1030, .key = "JYZTYPE"};
+inline constexpr FieldRow kCreditCodeField{.id = 1031, .key = "CREDITCODE"};
+inline constexpr FieldRow kEstDateField{.id = 1032,
+                                        .key = "ESTDATE",
+                                        .onChange = Route<&OnEnChangeEstDate>,
+                                        .form = kDigitsDateForm,
+                                        .refused = "成立日期输入有误"_gbk,
+                                        .opening = 3};
+inline constexpr FieldRow kUNameField{.id = 1033, .key = "UNAME"};
+inline constexpr FieldRow kUContactField{.id = 1034, .key = "UCONTACT"};
+inline constexpr FieldRow kGasCapacityField{.id = 1035, .key = "GASCAPACITY"};
+inline constexpr FieldRow kDieselCapacityField{.id = 1036, .key = "DIESELCAPACITY"};
+inline constexpr FieldRow kGasSalesField{.id = 1037, .key = "GASSALES"};
+inline constexpr FieldRow kDieselSalesField{.id = 1038, .key = "DIESELS"};
 
-// A shared row with a dialog's own focus-loss check, which accepts `form`.
-constexpr FieldRow WithFocusCheck(FieldRow row, Handler check, FieldForm form) {
-    row.onKillFocus = check;
+// A shared row with a dialog's own rule: what it accepts, the message it
+// refuses with, its place among the opening's checks.
+constexpr FieldRow WithRule(FieldRow row, FieldForm form, GbkLiteral refused, int opening) {
     row.form = form;
+    row.refused = refused;
+    row.opening = opening;
     return row;
 }
-
-extern const GbkLiteral kCoordinateRefusedMessage;
-extern const GbkLiteral kShortNameTooLongMessage;
-extern const GbkLiteral kEstDateInvalidMessage;
 
 }  // namespace quarnet

@@ -7,12 +7,15 @@
 namespace quarnet {
 namespace {
 
-constexpr FieldRow kStationNameField{1002, "StationName", Route<&CDlgGDQY::OnEnChangeStationName>,
-                                     nullptr, UpToBytes(100)};
+constexpr FieldRow kStationNameField{.id = 1002,
+                                     .key = "StationName",
+                                     .form = UpToBytes(100),
+                                     .refused = "油站名称长度超出"_gbk,
+                                     .opening = 1};
 
 // In loading order.
 constexpr FieldRow kQingyuanFields[] = {
-    WithFocusCheck(kAreaCodeField, Route<&CDlgGDQY::OnEnKillfocusAreaCode>, DigitCount(6, 6)),
+    WithRule(kAreaCodeField, DigitCount(6, 6), "区划编码长度不对"_gbk, 4),
     kStationNameField,
     kShortNameField,
     kStationTypeField,
@@ -31,32 +34,16 @@ constexpr FieldRow kQingyuanFields[] = {
     kDieselSalesField,
 };
 
-static_assert(kQingyuanFields[0].id == kAreaCodeField.id);
-
 constexpr EventEntry kButtons[] = {{Notify::BnClicked, 1018, Route<&OnTriggerUpload>}};
 
 constexpr auto kQingyuanEvents = FieldEvents<kQingyuanFields, kButtons>();
 
-// Run again on the loaded values, in this order.
-constexpr Handler kOpeningChecks[] = {
-    Route<&CDlgGDQY::OnEnChangeStationName>,
-    Route<&OnEnChangeShortName>,
-    Route<&OnEnKillfocusEstDate>,
-    Route<&CDlgGDQY::OnEnKillfocusAreaCode>,
-};
+constexpr auto kOpeningChecks = OpeningChecks<kQingyuanFields>();
 
 const RegionTables kQingyuan{kQingyuanFields, kQingyuanEvents, kOpeningChecks, kQingyuanCities};
 
 }  // namespace
 
 CDlgGDQY::CDlgGDQY() : CEstDateDialog(DialogResourceOf(IDD_GDQY), kQingyuan) {}
-
-void CDlgGDQY::OnEnChangeStationName() {
-    WriteItemUpTo(*this, kStationNameField, "油站名称长度超出"_gbk);
-}
-
-void CDlgGDQY::OnEnKillfocusAreaCode() {
-    ClearUnlessLengthIn(*this, kQingyuanFields[0], "区划编码长度不对"_gbk);
-}
 
 }  // namespace quarnet

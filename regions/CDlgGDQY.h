@@ -1,6 +1,7 @@
-// The Qingyuan settings dialog: seventeen station fields, all mandatory for
-// the upload trigger (button 1018). Its keys are shared with the
-// Foshan/Yunfu/Huizhou/Maoming/Heyuan dialog, some also with the Jinhua one.
+// The Qingyuan settings dialog. Its keys are shared with the
+// Foshan/Yunfu/Huizhou/Maoming/Heyuan dialog, some also with the Jinhua one,
+// so a station that moves between them keeps what was entered; what each
+// field accepts is its row's in the dialog's field table.
 #pragma once
 
 #include "fields/StationFields.h"
@@ -9,20 +10,10 @@ namespace quarnet {
 
 class CDlgGDQY : public CEstDateDialog {
   public:
+    // Opening binds every stored value through its row's check, so that a
+    // value entered by another program or dialog is held to this dialog's
+    // rules before the operator sees it.
     CDlgGDQY();
-
-    // Opening loads the seventeen fields in load order through BindField (flag 0), so
-    // every stored value is checked and written back (a missing key as empty,
-    // ESTDATE excepted). Then checks the station name and short name again and
-    // runs the establishment-date and area-code focus-loss checks on the loaded
-    // values, reporting a wrong date first, then a wrong area code.
-
-    // 1002 StationName: a text over 100 bytes shows "油站名称长度超出" and is
-    // cleared; then the control's text is written.
-    void OnEnChangeStationName();
-    // 1001 on losing the focus: unless the text is exactly 6 bytes, shows
-    // "区划编码长度不对" and clears the control, which writes AreaCode empty.
-    void OnEnKillfocusAreaCode();
 };
 
 }  // namespace quarnet

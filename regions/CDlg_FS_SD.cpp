@@ -1,41 +1,43 @@
 #include "regions/CDlg_FS_SD.h"
 
-#include <algorithm>
-
 #include "fields/FieldTable.h"
 #include "fields/UploadTrigger.h"
 #include "res/Resource.h"
-#include "text/LeadingNumber.h"
 
 namespace quarnet {
 namespace {
 
-constexpr FieldRow kCityCodeField{1000, "CityCode", nullptr,
-                                  Route<&CDlg_FS_SD::OnEnKillfocusCityCode>, DigitCount(6, 6)};
-constexpr FieldRow kAreaCode =
-    WithFocusCheck(kAreaCodeField, Route<&CDlg_FS_SD::OnEnKillfocusAreaCode>, DigitCount(6, 6));
-constexpr FieldRow kTownCodeField{1017, "TownCode", nullptr,
-                                  Route<&CDlg_FS_SD::OnEnKillfocusTownCode>, DigitCount(7)};
-constexpr FieldRow kStationNameField{1002, "StationName", Route<&CDlg_FS_SD::OnEnChangeStationName>,
-                                     nullptr, UpToBytes(50)};
-
-// A field whose leading number may not exceed the limit of its form.
-struct RangeField {
-    FieldRow row;
-    GbkLiteral message;
-};
-
-constexpr RangeField kScale{
-    {1011, "Scale", Route<&CDlg_FS_SD::OnEnChangeScale>, nullptr, NumberUpTo(10)},
-    "年经营规模超出数值范围"_gbk};
-constexpr RangeField kOwnerType{
-    {1012, "OwnerType", Route<&CDlg_FS_SD::OnEnChangeOwnerType>, nullptr, NumberUpTo(30)},
-    "所有制情况超出数值范围"_gbk};
+constexpr FieldRow kCityCodeField{.id = 1000,
+                                  .key = "CityCode",
+                                  .form = DigitCount(6, 6),
+                                  .refused = "城市区划编码长度不对"_gbk,
+                                  .opening = 4};
+constexpr FieldRow kTownCodeField{.id = 1017,
+                                  .key = "TownCode",
+                                  .form = DigitCount(7),
+                                  .refused = "乡镇街区划编码长度不对"_gbk,
+                                  .opening = 6};
+constexpr FieldRow kStationNameField{.id = 1002,
+                                     .key = "StationName",
+                                     .form = UpToBytes(50),
+                                     .refused = "油站名称长度超出"_gbk,
+                                     .opening = 1};
+// The leading number may not exceed the limit; there is no lower bound.
+constexpr FieldRow kScaleField{.id = 1011,
+                               .key = "Scale",
+                               .form = NumberUpTo(10),
+                               .refused = "年经营规模超出数值范围"_gbk,
+                               .opening = 7};
+constexpr FieldRow kOwnerTypeField{.id = 1012,
+                                   .key = "OwnerType",
+                                   .form = NumberUpTo(30),
+                                   .refused = "所有制情况超出数值范围"_gbk,
+                                   .opening = 8};
 
 // In loading order.
 constexpr FieldRow kFoshanFields[] = {
     kCityCodeField,
-    kAreaCode,
+    WithRule(kAreaCodeField, DigitCount(6, 6), "区县区划编码长度不对"_gbk, 5),
     kTownCodeField,
     kStationNameField,
     {1003, "Company"},
@@ -46,8 +48,8 @@ constexpr FieldRow kFoshanFields[] = {
     kPhoneField,
     {1009, "JYJNum"},
     {1010, "JYQNum"},
-    kScale.row,
-    kOwnerType.row,
+    kScaleField,
+    kOwnerTypeField,
     {1014, "Manufacturer"},
     {1016, "OperateStaff"},
     {1019, "YWSJHM"},
@@ -67,51 +69,12 @@ constexpr EventEntry kButtons[] = {{Notify::BnClicked, 1018, Route<&OnTriggerUpl
 
 constexpr auto kFoshanEvents = FieldEvents<kFoshanFields, kButtons>();
 
-// Run again on the loaded values, in this order.
-constexpr Handler kOpeningChecks[] = {
-    Route<&CDlg_FS_SD::OnEnChangeStationName>,
-    Route<&OnEnChangeShortName>,
-    Route<&OnEnKillfocusEstDate>,
-    Route<&CDlg_FS_SD::OnEnKillfocusCityCode>,
-    Route<&CDlg_FS_SD::OnEnKillfocusAreaCode>,
-    Route<&CDlg_FS_SD::OnEnKillfocusTownCode>,
-    Route<&CDlg_FS_SD::OnEnChangeScale>,
-    Route<&CDlg_FS_SD::OnEnChangeOwnerType>,
-};
+constexpr auto kOpeningChecks = OpeningChecks<kFoshanFields>();
 
 const RegionTables kFoshan{kFoshanFields, kFoshanEvents, kOpeningChecks, kFoshanCities};
-
-void WriteUpToLimit(CFieldDialog& dialog, const RangeField& field) {
-    if (LeadingNumber(GetItemString(dialog, field.row.id)) > field.row.form.numberLimit) {
-        dialog.MessageBox(field.message);
-        BindField(dialog, field.row.id, "", 0);
-    }
-    WriteItem(dialog, field.row.id, field.row.key);
-}
 
 }  // namespace
 
 CDlg_FS_SD::CDlg_FS_SD() : CEstDateDialog(DialogResourceOf(IDD_FS_SD), kFoshan) {}
-
-void CDlg_FS_SD::OnEnChangeStationName() {
-    WriteItemUpTo(*this, kStationNameField, "油站名称长度超出"_gbk);
-}
-
-void CDlg_FS_SD::OnEnChangeScale() {
-    WriteUpToLimit(*this, kScale);
-}
-void CDlg_FS_SD::OnEnChangeOwnerType() {
-    WriteUpToLimit(*this, kOwnerType);
-}
-
-void CDlg_FS_SD::OnEnKillfocusCityCode() {
-    ClearUnlessLengthIn(*this, kCityCodeField, "城市区划编码长度不对"_gbk);
-}
-void CDlg_FS_SD::OnEnKillfocusAreaCode() {
-    ClearUnlessLengthIn(*this, kAreaCode, "区县区划编码长度不对"_gbk);
-}
-void CDlg_FS_SD::OnEnKillfocusTownCode() {
-    ClearUnlessLengthIn(*this, kTownCodeField, "乡镇街区划编码长度不对"_gbk);
-}
 
 }  // namespace quarnet

@@ -6,7 +6,6 @@
 #include "fields/FieldTable.h"
 #include "fields/StationFields.h"
 #include "fields/UploadTrigger.h"
-#include "platform/Calendar.h"
 #include "res/Resource.h"
 #include "settings/Config.h"
 
@@ -33,12 +32,23 @@ constexpr FieldRow kFields[] = {
     {1050, "lxdh"},
     {1051, "xsqy"},
     // Dates are stored as they stand while still being typed.
-    {kEstablished, "clsj", nullptr, Route<&CDlg_HB_ZJK::OnEnKillfocusClsj>, kDashedDateForm},
-    {kRenovated, "gzsj", nullptr, Route<&CDlg_HB_ZJK::OnEnKillfocusGzsj>, kDashedDateForm},
+    {.id = kEstablished,
+     .key = "clsj",
+     .form = kDashedDateForm,
+     .refused = "成立时间输入格式有误"_gbk},
+    {.id = kRenovated,
+     .key = "gzsj",
+     .form = kDashedDateForm,
+     .refused = "改造时间输入格式有误"_gbk},
     {1055, "zcdq"},
     {1056, "zcdz"},
     {1074, "jyzdz"},
-    {kAddressDetail, "jyzdzxx", Route<&CDlg_HB_ZJK::OnEnChangeJyzdzxx>, nullptr, UpToBytes(50)},
+    // Its own handler: a refusal puts the last accepted text back.
+    {.id = kAddressDetail,
+     .key = "jyzdzxx",
+     .onChange = Route<&CDlg_HB_ZJK::OnEnChangeJyzdzxx>,
+     .form = UpToBytes(50),
+     .refused = "油站地址长度超出"_gbk},
     {1057, "nttltrq"},
     {1058, "jzjl"},
     {1059, "jyzt"},
@@ -54,8 +64,15 @@ constexpr FieldRow kFields[] = {
     {1069, "zzjgdm"},
     {1070, "cygsl"},
     {1071, "ygcsl"},
-    {kLongitude, "jd", Route<&CDlg_HB_ZJK::OnEnChangeJd>, nullptr, kCoordinateForm},
-    {kLatitude, "wd", Route<&CDlg_HB_ZJK::OnEnChangeWd>, nullptr, kCoordinateForm},
+    // Their own handlers: a refusal silently puts the last accepted text back.
+    {.id = kLongitude,
+     .key = "jd",
+     .onChange = Route<&CDlg_HB_ZJK::OnEnChangeJd>,
+     .form = kCoordinateForm},
+    {.id = kLatitude,
+     .key = "wd",
+     .onChange = Route<&CDlg_HB_ZJK::OnEnChangeWd>,
+     .form = kCoordinateForm},
 };
 
 constexpr EventEntry kButtons[] = {{Notify::BnClicked, 1028, Route<&OnTriggerUpload>}};
@@ -64,8 +81,8 @@ constexpr auto kEvents = FieldEvents<kFields, kButtons>();
 
 const RegionTables kZhangjiakou{kFields, kEvents, {}, kZhangjiakouCities};
 
-const char* KeyOf(int id) {
-    return FindField(kFields, id)->key;
+const FieldRow& RowOf(int id) {
+    return *FindField(kFields, id);
 }
 
 }  // namespace
@@ -73,12 +90,12 @@ const char* KeyOf(int id) {
 CDlg_HB_ZJK::CDlg_HB_ZJK() : CFieldDialog(DialogResourceOf(IDD_HB_ZJK), kZhangjiakou) {}
 
 void CDlg_HB_ZJK::OnEnChangeJyzdzxx() {
-    if (GetItemString(*this, kAddressDetail).size() >
-        FindField(kFields, kAddressDetail)->form.maxBytes) {
-        MessageBox("油站地址长度超出"_gbk);
+    const FieldRow& row = RowOf(kAddressDetail);
+    if (GetItemString(*this, kAddressDetail).size() > row.form.maxBytes) {
+        MessageBox(row.refused);
         BindField(*this, kAddressDetail, m_strAddressDetail, 0);
     }
-    WriteField(*this, KeyOf(kAddressDetail), GetItemString(*this, kAddressDetail));
+    WriteField(*this, row.key, GetItemString(*this, kAddressDetail));
     m_strAddressDetail = GetItemString(*this, kAddressDetail);
 }
 
@@ -95,22 +112,8 @@ void CDlg_HB_ZJK::AcceptCoordinate(int id, std::string& lastAccepted) {
         BindField(*this, id, lastAccepted, 0);
         return;
     }
-    WriteField(*this, KeyOf(id), GetItemString(*this, id));
+    WriteField(*this, RowOf(id).key, GetItemString(*this, id));
     lastAccepted = GetItemString(*this, id);
-}
-
-void CDlg_HB_ZJK::OnEnKillfocusClsj() {
-    CheckDashedDate(kEstablished, "成立时间输入格式有误"_gbk);
-}
-
-void CDlg_HB_ZJK::OnEnKillfocusGzsj() {
-    CheckDashedDate(kRenovated, "改造时间输入格式有误"_gbk);
-}
-
-void CDlg_HB_ZJK::CheckDashedDate(int id, const char* message) {
-    if (ParseCalendarDate(GetItemString(*this, id), DateSpelling::Dashed)) return;
-    MessageBox(message);
-    BindField(*this, id, "", 0);
 }
 
 }  // namespace quarnet

@@ -17,21 +17,15 @@ class CDlg_HB_ZJK : public CFieldDialog {
     // every key is written back, a missing one as empty, and the address and
     // coordinate checks apply to the stored values; the date checks do not.
 
-    // 1075 jyzdzxx: a text over 50 bytes is refused with a message and the last
-    // accepted text is put back. The key and m_strAddressDetail end up holding
-    // what the control shows.
+    // 1075 jyzdzxx: a text longer than its row's form allows is refused with
+    // the row's message and the last accepted text is put back. The key and m_strAddressDetail end
+    // up holding what the control shows.
     void OnEnChangeJyzdzxx();
     // 1072 jd / 1073 wd: only ASCII digits and points are accepted; anything
     // else silently puts the last accepted text back, which the nested run
     // writes. A refused text is never written.
     void OnEnChangeJd();
     void OnEnChangeWd();
-    // 1052 clsj / 1053 gzsj on focus loss: unless the whole text is a real
-    // yyyy-MM-dd date (year 0001 to 9999), shows the field's message and
-    // clears it, which writes the key empty.
-    void OnEnKillfocusClsj();
-    void OnEnKillfocusGzsj();
-
     // Last accepted texts, put back when a check refuses a new one.
     std::string m_strLongitude;
     std::string m_strLatitude;
@@ -39,7 +33,6 @@ class CDlg_HB_ZJK : public CFieldDialog {
 
   private:
     void AcceptCoordinate(int id, std::string& lastAccepted);
-    void CheckDashedDate(int id, const char* message);
 };
 
 }  // namespace quarnet

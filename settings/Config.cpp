@@ -93,11 +93,11 @@ void ConfigBatch::NoteAccess(const FileResult& result) {
 
 void ConfigBatch::NoteReadFailure(const FileResult& failure) {
     NoteAccess(failure);
-    if (readFailure_) readFailure_ = failure;
+    if (readResult_) readResult_ = failure;
 }
 
 void ConfigBatch::ForgetReads() {
-    readFailure_ = {};
+    readResult_ = {};
     reads_.clear();
 }
 
@@ -151,9 +151,9 @@ std::vector<ConfigChange> ConfigBatch::Changes() const {
 // What the batch wrote is, from then on, the value the action knows of its
 // key: writing it again later in the action is a write-back of it.
 FileResult ConfigBatch::Apply() {
-    if (!readFailure_) {
+    if (!readResult_) {
         if (mode_ == Mode::Apply) writes_.clear();
-        return readFailure_;
+        return readResult_;
     }
     if (mode_ == Mode::DryRun || writes_.empty()) return {};
     const std::vector<KeyValue> taken = std::exchange(writes_, {});

@@ -71,7 +71,7 @@ class ConfigBatch {
     bool Empty() const { return writes_.empty(); }
     // The first read since ForgetReads that failed: whatever the action made
     // of the empty value it got is not to be written.
-    const FileResult& ReadFailure() const { return readFailure_; }
+    const FileResult& ReadFailure() const { return readResult_; }
     // The action has ended: what it read (its failure, its values) no longer counts.
     void ForgetReads();
     // The next action may wait for the file afresh.
@@ -113,7 +113,8 @@ class ConfigBatch {
     std::string path_;
     std::vector<KeyValue> writes_;
     std::vector<KeyValue> reads_;  // the first value read of each key
-    FileResult readFailure_;
+    // Success while no read since ForgetReads has failed, else the first failure.
+    FileResult readResult_;
     // A dry run's one read of the file and its outcome.
     std::optional<std::pair<std::string, FileResult>> dryRead_;
     ProfileWait wait_;

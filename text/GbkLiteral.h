@@ -68,6 +68,8 @@ class GbkLiteral {
     }
 
     const char* c_str() const { return converted_ ? converted_() : ascii_; }
+    // Whether it is the empty text; known while compiling.
+    constexpr bool Empty() const { return converted_ == nullptr && *ascii_ == '\0'; }
     std::string str() const { return c_str(); }
     operator const char*() const { return c_str(); }
     operator std::string() const { return c_str(); }

@@ -51,10 +51,12 @@ snapshot() {
   if [ -f Quarnet.ini ] && [ -r Quarnet.ini ]; then md5sum < Quarnet.ini; fi
 }
 
+read -ra regions <<< "$(regions_of "$cli")"
+[ "${#regions[@]}" -gt 0 ] || { echo "FAIL: the CLI names no region" >&2; exit 1; }
+
 fresh() {
   mkdir "$work/$1" && cd "$work/$1" || exit 1
-  printf 'open qingyuan\nclose\nopen foshan\nclose\nopen zhangjiakou\nclose\nopen jinhua\nclose\n' \
-    > "$work/$1.replay"
+  printf 'open %s\nclose\n' "${regions[@]}" > "$work/$1.replay"
 }
 
 read_failure() { echo "message: 设置未能从Quarnet.ini读取（$1），未作任何更改。"; }
@@ -75,7 +77,7 @@ unreadable() {
     "quarnet-cli: cannot write ./Quarnet.ini: $reason; the file keeps its earlier content" "$(cat "$err")"
   $runner timeout "$limit" "$cli" replay "$work/$name.replay" > "$out" 2> "$err"
   check "$name: the openings play to the end, and say that saving failed" 1 $?
-  check "$name: each opening tells the failure once" 4 "$(grep -c "^$(read_failure "$dialog")\$" "$out")"
+  check "$name: each opening tells the failure once" "${#regions[@]}" "$(grep -c "^$(read_failure "$dialog")\$" "$out")"
   check "$name: and no failed write after it" 0 "$(grep -c '设置未能保存' "$out")"
   check "$name: nothing changed, no temporary file" "$before" "$(snapshot)"
 }
@@ -145,7 +147,7 @@ check "readonly: set says why" \
   "quarnet-cli: cannot write ./Quarnet.ini: Permission denied; the file keeps its earlier content" \
   "$(cat "$err")"
 as_user timeout "$limit" "$cli" replay "$work/readonly.replay" > "$out" 2> "$err"
-check "readonly: each opening tells the refused write once" 4 \
+check "readonly: each opening tells the refused write once" "${#regions[@]}" \
   "$(grep -c '^message: 设置未能保存到Quarnet.ini（没有写入该文件夹或文件的权限），文件保持原有内容。$' "$out")"
 check "readonly: nothing changed, no temporary file" "$before" "$(snapshot)"
 

@@ -5,6 +5,7 @@
 # once all is over, the key must still hold what the last `set` gave it.
 #   openings_beside_set.sh SETS [EMULATOR] CLI
 set -u
+source "$(dirname "$0")/check.sh"
 sets=$1
 shift
 cli=("$@")
@@ -15,7 +16,8 @@ export LC_ALL=C.UTF-8
 
 # Free text in every dialog that loads them, so no check clears them.
 keys=(StationName Address Contact jyzmc fddbr)
-regions=(qingyuan foshan zhangjiakou jinhua)
+read -ra regions <<< "$(regions_of "${cli[@]}")"
+[ "${#regions[@]}" -gt 0 ] || { echo "FAIL: the CLI names no region" >&2; exit 1; }
 
 openers=()
 stop_openers() {

@@ -12,6 +12,7 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "res/Resource.h"
+#include "tests/unit/EveryDialog.h"
 #include "text/TextCodec.h"
 
 namespace quarnet {
@@ -112,8 +113,7 @@ TEST(AccessibleToken, IsAnEditablePasswordField) {
 }
 
 // Qingyuan, Foshan (and its sister regions), Jinhua, Zhangjiakou.
-INSTANTIATE_TEST_SUITE_P(Regions, AccessibleNames,
-                         testing::Values(IDD_GDQY, IDD_FS_SD, IDD_ZJ_JH, IDD_HB_ZJK));
+INSTANTIATE_TEST_SUITE_P(Regions, AccessibleNames, testing::ValuesIn(RegionDialogIds()));
 
 TEST(AccessibleNamesOfButtons, ExitAndTriggerButtonsKeepTheirTexts) {
     QtBackend backend;

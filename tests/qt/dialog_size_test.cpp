@@ -25,6 +25,7 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "res/Resource.h"
+#include "tests/unit/EveryDialog.h"
 #include "tests/unit/TempFolder.h"
 
 namespace quarnet {
@@ -279,9 +280,7 @@ TEST_P(DialogOnScreen, OpensAtItsTopLeftAndShowsEachFieldWithItsLabel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, DialogOnScreen,
-                         ::testing::Values(IDD_QUARNET_DIALOG, IDD_GDQY, IDD_FS_SD, IDD_HB_ZJK,
-                                           IDD_ZJ_JH));
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogOnScreen, ::testing::ValuesIn(EveryDialogId()));
 
 }  // namespace
 }  // namespace quarnet

@@ -50,7 +50,8 @@ TEST(QtMainDialogTest, ShowsTheFullPathOfTheSettingsFile) {
     backend.SetObserver(&reader);
     {
         BackendScope scope(backend);
-        CQuarnetDlg dialog;
+        ActionWrites writes;
+        CQuarnetDlg dialog(writes);
         dialog.DoModal();
     }
     const QString expected = QString::fromUtf8(u8"设置文件：") +

@@ -14,6 +14,7 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtBackend.h"
 #include "res/Resource.h"
+#include "tests/unit/EveryDialog.h"
 #include "tests/unit/TempFolder.h"
 
 namespace quarnet {
@@ -39,7 +40,7 @@ TEST(ScreenshotTour, PicturesOfEveryDialogShowItsControls) {
         CQuarnetApp().InitInstance();
     }
     EXPECT_TRUE(tour.Complete());
-    for (int id : {IDD_QUARNET_DIALOG, IDD_GDQY, IDD_FS_SD, IDD_HB_ZJK, IDD_ZJ_JH}) {
+    for (int id : EveryDialogId()) {
         const DialogResource& resource = *FindDialogResource(id);
         const QImage image(QDir(folder).filePath(QStringLiteral("dialog-%1.png").arg(id)));
         EXPECT_EQ(image.size(),

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "fields/ActionWrites.h"
+#include "fields/FieldDialog.h"
 #include "platform/Dialog.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -23,6 +25,15 @@ inline std::string RunHeadless(CDialogEx& dialog,
     BackendScope scope(backend);
     dialog.DoModal();
     return out.str();
+}
+
+// A regional dialog the same way, its writes owned as the program owns them:
+// collected per action, applied when it ends, the rest when the run ends.
+inline std::string RunHeadless(CFieldDialog& dialog,
+                               const std::function<void(HeadlessWindow&)>& body) {
+    ActionWrites writes;
+    writes.Attach(dialog);
+    return RunHeadless(static_cast<CDialogEx&>(dialog), body);
 }
 
 }  // namespace quarnet

@@ -17,15 +17,19 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/QuarnetApp.h"
 #include "fields/ActionWrites.h"
 #include "fields/FieldDialog.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "regions/CDlg_HB_ZJK.h"
 #include "settings/Config.h"
 #include "settings/Profile.h"
 #include "tests/unit/FileBytes.h"
+#include "tests/unit/HeadlessRun.h"
 #include "tests/unit/TempFolder.h"
+#include "text/GbkLiteral.h"
 
 namespace quarnet {
 namespace {
@@ -118,14 +122,17 @@ TEST_P(OpeningTest, ReplacesTheFileOncePerActionAndNeverForNoChange) {
     EXPECT_EQ(std::filesystem::last_write_time("Quarnet.ini"), modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(Regions, OpeningTest,
-                         ::testing::Values(OpeningCase{"qingyuan", nullptr, 1},
-                                           OpeningCase{"foshan", nullptr, 1},
-                                           OpeningCase{"zhangjiakou", nullptr, 1},
-                                           OpeningCase{"jinhua", nullptr, 1},
-                                           // The box for the refused longitude comes after the
-                                           // first fields' writes: those are applied before it.
-                                           OpeningCase{"qingyuan", "[Config]\r\nLon=x\r\n", 2}));
+// Every region on a missing file, and a stored value that a check refuses.
+std::vector<OpeningCase> OpeningCases() {
+    std::vector<OpeningCase> cases;
+    for (const AppRegion& region : Regions()) cases.push_back({region.name.data(), nullptr, 1});
+    // The box for the refused longitude comes after the first fields' writes:
+    // those are applied before it.
+    cases.push_back({"qingyuan", "[Config]\r\nLon=x\r\n", 2});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, OpeningTest, ::testing::ValuesIn(OpeningCases()));
 
 class ActionWritesTest : public ::testing::Test {
   protected:
@@ -279,6 +286,26 @@ TEST(ConfigBatchTest, AFailedReadSpoilsTheWritesOfItsAction) {
     EXPECT_EQ(batch.Read("A"), "");
     EXPECT_EQ(batch.ReadFailure().error, FileError::NotRegular);
     EXPECT_TRUE(batch.AccessFailed());
+}
+
+// A dialog that cannot read its file at the opening saves nothing: one box,
+// and the title says so until a write succeeds again.
+TEST(ReadFailureTest, MarksTheTitleUntilAWriteSucceeds) {
+    TempFolder folder;
+    std::filesystem::create_directory("Quarnet.ini");
+    CDlg_HB_ZJK dialog;
+    std::vector<std::string> titles;
+    const std::string shown = RunHeadless(dialog, [&](HeadlessWindow& w) {
+        titles.push_back(w.Title());
+        w.TypeChar(1072, "1");
+        titles.push_back(w.Title());
+        std::filesystem::remove("Quarnet.ini");
+        w.TypeChar(1072, "2");
+        titles.push_back(w.Title());
+    });
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+    const std::string title = "张家口设置"_gbk, marked = title + "（未保存）"_gbk;
+    EXPECT_EQ(titles, (std::vector<std::string>{marked, marked, title}));
 }
 
 // Another writer that lands between an action's reads and its replacement:

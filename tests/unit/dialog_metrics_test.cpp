@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/DialogMetrics.h"
 #include "res/Resource.h"
+#include "tests/unit/EveryDialog.h"
 
 namespace quarnet {
 namespace {
@@ -24,11 +27,14 @@ TEST(DialogMetrics, EveryDialogHasItsSizeOnAChineseSystem) {
         {IDD_FS_SD, {1055, 473}, {1406, 688}},        {IDD_HB_ZJK, {1139, 560}, {1518, 814}},
         {IDD_ZJ_JH, {953, 468}, {1270, 680}},
     };
+    std::set<int> given;
     for (const auto& c : cases) {
         const DialogResource& resource = *FindDialogResource(c.id);
         EXPECT_EQ(DialogPixels(resource, ChineseDialogBaseUnits(8, 96)), c.at96) << c.id;
         EXPECT_EQ(DialogPixels(resource, ChineseDialogBaseUnits(8, 144)), c.at144) << c.id;
+        given.insert(c.id);
     }
+    for (int id : EveryDialogId()) EXPECT_TRUE(given.count(id)) << "no size given for " << id;
 }
 
 TEST(DialogMetrics, UnitsRoundToTheNearestPixelHalfAwayFromZero) {

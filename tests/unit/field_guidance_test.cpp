@@ -217,7 +217,7 @@ TEST(RequiredMarkTest, AnAcceptedTriggerMarksNothing) {
     RunRegion(Region("jinhua"), [](HeadlessWindow& w) {
         auto& dialog = dynamic_cast<CFieldDialog&>(w.Dialog());
         for (const FieldRow& row : dialog.FieldTable()) {
-            if (IsMandatory(row)) w.Paste(row.id, Accepted(row.id), true);
+            if (IsBoundEdit(row)) w.Paste(row.id, Accepted(row.id), true);
         }
         w.Click(1018);
         for (const FieldRow& row : dialog.FieldTable()) EXPECT_FALSE(w.RequiredMark(row.id));

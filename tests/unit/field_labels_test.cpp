@@ -9,15 +9,18 @@
 
 #include "platform/headless/HeadlessBackend.h"
 #include "res/Resource.h"
+#include "tests/unit/EveryDialog.h"
 #include "text/GbkLiteral.h"
 #include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {
 
-const DialogResource* const kLayouts[] = {
-    &DialogResourceOf(IDD_QUARNET_DIALOG), &DialogResourceOf(IDD_FS_SD),
-    &DialogResourceOf(IDD_ZJ_JH), &DialogResourceOf(IDD_HB_ZJK), &DialogResourceOf(IDD_GDQY)};
+std::vector<const DialogResource*> EveryLayout() {
+    std::vector<const DialogResource*> layouts;
+    for (int id : EveryDialogId()) layouts.push_back(&DialogResourceOf(id));
+    return layouts;
+}
 
 std::string Utf8(const std::string& gbk) {
     return GbkToUtf8(gbk);
@@ -127,7 +130,7 @@ TEST_P(LayoutOrder, PutsEachFieldsLabelDirectlyBeforeItAndKeepsTheTabOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, LayoutOrder, testing::ValuesIn(kLayouts),
+INSTANTIATE_TEST_SUITE_P(Dialogs, LayoutOrder, testing::ValuesIn(EveryLayout()),
                          [](const testing::TestParamInfo<const DialogResource*>& info) {
                              return std::to_string(info.param->id);
                          });

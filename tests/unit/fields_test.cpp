@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -72,8 +71,8 @@ class FieldsTest : public ::testing::Test {
         HeadlessBackend backend(transcript_);
         backend.SetDriver([&](HeadlessWindow& w) { body(w); });
         BackendScope scope(backend);
-        std::optional<ActionWrites> perAction;
-        if (collected_) perAction.emplace().Attach(dialog);
+        ActionWrites writes;
+        writes.Attach(dialog);
         backend.RunModal(dialog, kResource);
     }
     std::string Messages() const { return out_.str(); }
@@ -82,7 +81,6 @@ class FieldsTest : public ::testing::Test {
         return std::count(all.begin(), all.end(), '\n');
     }
 
-    bool collected_ = false;  // writes collected and applied per operator action
     TempFolder folder_;
     std::ostringstream out_;
     Transcript transcript_{out_};
@@ -146,16 +144,12 @@ TEST_F(FieldsTest, TriggerSkipsFieldsThatMayBeEmpty) {
     EXPECT_EQ(ReadConfig("TriggerUploadFlag"), "1");
 }
 
-// The same reports whether each write is applied at once or with the other
-// writes of its operator action.
-class WriteFailureTest : public FieldsTest, public ::testing::WithParamInterface<bool> {
-  protected:
-    WriteFailureTest() { collected_ = GetParam(); }
-};
+// A failed write as the operator's action applies it.
+class WriteFailureTest : public FieldsTest {};
 
 // The box comes once per run of failures; the title says "not saved" for as
 // long as the run lasts.
-TEST_P(WriteFailureTest, AFailedWriteIsReportedOncePerFailureStreakAndMarkedWhileItLasts) {
+TEST_F(WriteFailureTest, AFailedWriteIsReportedOncePerFailureStreakAndMarkedWhileItLasts) {
     std::vector<std::string> titles;
     std::filesystem::create_directory("Quarnet.ini");  // fails for root too
     Run([&](HeadlessWindow& w) {
@@ -179,7 +173,7 @@ TEST_P(WriteFailureTest, AFailedWriteIsReportedOncePerFailureStreakAndMarkedWhil
     EXPECT_EQ(titles, (std::vector<std::string>{"Test", marked, marked, "Test", marked}));
 }
 
-TEST_P(WriteFailureTest, TriggerReportsAFailedWriteInsteadOfSuccess) {
+TEST_F(WriteFailureTest, TriggerReportsAFailedWriteInsteadOfSuccess) {
     std::filesystem::create_directory("Quarnet.ini");
     Run([&](HeadlessWindow& w) {
         w.Click(1018);
@@ -188,8 +182,6 @@ TEST_P(WriteFailureTest, TriggerReportsAFailedWriteInsteadOfSuccess) {
     EXPECT_EQ(Messages().find(Utf8(u8"触发上传成功")), std::string::npos) << Messages();
     EXPECT_NE(Messages().find(Utf8(u8"触发上传失败")), std::string::npos);
 }
-
-INSTANTIATE_TEST_SUITE_P(AtOnceAndPerAction, WriteFailureTest, ::testing::Bool());
 
 struct PatternCase {
     const char* text;

@@ -25,7 +25,8 @@ struct Shown {
 
 Shown MainDialogLine() {
     Shown shown;
-    CQuarnetDlg dialog;
+    ActionWrites writes;
+    CQuarnetDlg dialog(writes);
     const std::string messages = RunHeadless(dialog, [&](HeadlessWindow& window) {
         shown = {window.GetWindowText(IDC_SETTINGS_FILE), window.InWarningColor(IDC_SETTINGS_FILE)};
         window.Click(IDCANCEL);

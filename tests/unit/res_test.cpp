@@ -15,6 +15,7 @@
 #include "regions/CDlg_HB_ZJK.h"
 #include "regions/CDlg_ZJ_JH.h"
 #include "res/Resource.h"
+#include "tests/unit/EveryDialog.h"
 #include "text/GbkLiteral.h"
 
 namespace quarnet {
@@ -36,7 +37,7 @@ template <class RegionDialog>
 std::set<int> FieldIds() {
     std::set<int> ids;
     for (const FieldRow& row : RegionDialog().FieldTable()) {
-        if (!IsMandatory(row)) continue;  // a date picker, listed apart
+        if (!IsBoundEdit(row)) continue;  // a date picker, listed apart
         // A row named twice shows as a difference: the layout has no negative ID.
         if (!ids.insert(row.id).second) ids.insert(-row.id);
     }
@@ -44,7 +45,7 @@ std::set<int> FieldIds() {
 }
 
 const DialogCase kCases[] = {
-    {"Main", IDD_QUARNET_DIALOG, true, {2, 1019, 1020, 1028, 1040}, {}, {}, {}, {}},
+    {"Main", IDD_QUARNET_DIALOG, true, MainDialogButtons(), {}, {}, {}, {}},
     {"Qingyuan",
      IDD_GDQY,
      false,
@@ -171,6 +172,12 @@ TEST_P(DialogResourceTest, ControlsMatchTheFieldTables) {
     EXPECT_EQ(digitsOnly, GetParam().digitsOnly);
     EXPECT_EQ(maskedMultiLine, GetParam().maskedMultiLine);
     EXPECT_EQ(datePickers, GetParam().datePickers);
+}
+
+TEST(DialogResources, EveryDialogHasItsCase) {
+    std::set<int> given;
+    for (const DialogCase& c : kCases) given.insert(c.id);
+    for (int id : EveryDialogId()) EXPECT_TRUE(given.count(id)) << "no case for " << id;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogResourceTest, testing::ValuesIn(kCases),

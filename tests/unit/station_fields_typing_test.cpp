@@ -44,6 +44,7 @@ TEST(EstDateTyping, KeepsOneToEightDigitsNotBeginningWithZeroAndElsePutsTheLastO
         });
         BackendScope scope(backend);
         ActionWrites writes;
+        writes.Attach(dialog);
         backend.RunModal(dialog, dialog.Layout());
     }
 }

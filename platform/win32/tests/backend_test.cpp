@@ -17,6 +17,7 @@
 #include "platform/win32/SystemText.h"
 #include "platform/win32/Win32Backend.h"
 #include "res/Resource.h"
+#include "tests/unit/EveryDialog.h"
 #include "text/GbkLiteral.h"
 #include "text/TextCodec.h"
 #include "text/WideText.h"
@@ -493,9 +494,7 @@ TEST_P(DialogLayoutTest, EachFieldIsAnnouncedByItsLabelAndTabKeepsTheTableOrder)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, DialogLayoutTest,
-                         ::testing::Values(IDD_QUARNET_DIALOG, IDD_GDQY, IDD_FS_SD, IDD_HB_ZJK,
-                                           IDD_ZJ_JH));
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogLayoutTest, ::testing::ValuesIn(EveryDialogId()));
 
 // From the top left, clicks in the scroll bars' troughs, a page at a time,
 // until the whole control is in the client area.
@@ -576,13 +575,16 @@ TEST_P(SmallScreenTest, EveryButtonCanBeScrolledToAndClicked) {
 constexpr RECT kLaptop{0, 0, 1366, 728};  // 1366 x 768 above a task bar
 constexpr RECT kNetbook{100, 50, 1124, 610};
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, SmallScreenTest,
-    ::testing::Values(ScreenCase{IDD_QUARNET_DIALOG, kNetbook}, ScreenCase{IDD_GDQY, kLaptop},
-                      ScreenCase{IDD_FS_SD, kLaptop}, ScreenCase{IDD_HB_ZJK, kLaptop},
-                      ScreenCase{IDD_ZJ_JH, kLaptop}, ScreenCase{IDD_GDQY, kNetbook},
-                      ScreenCase{IDD_FS_SD, kNetbook}, ScreenCase{IDD_HB_ZJK, kNetbook},
-                      ScreenCase{IDD_ZJ_JH, kNetbook}));
+// The main dialog on the netbook; every region's dialog on both.
+std::vector<ScreenCase> ScreenCases() {
+    std::vector<ScreenCase> cases{{IDD_QUARNET_DIALOG, kNetbook}};
+    for (const RECT& area : {kLaptop, kNetbook}) {
+        for (int id : RegionDialogIds()) cases.push_back({id, area});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, SmallScreenTest, ::testing::ValuesIn(ScreenCases()));
 
 }  // namespace
 }  // namespace quarnet

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/QuarnetApp.h"
+#include "fields/ActionWrites.h"
 #include "platform/DialogMetrics.h"
 #include "platform/FieldMarks.h"
 #include "platform/win32/SystemText.h"
@@ -46,6 +47,8 @@ void RunDialog(CFieldDialog& dialog, const Driver& drive, const RECT& area = {0,
     Win32Backend backend;
     backend.AnswerMessageBoxes(transcript);
     backend.LimitWorkArea(area);
+    ActionWrites writes;
+    writes.Attach(dialog);
     bool driven = false;
     backend.SetDriver([&] {
         if (!std::exchange(driven, true)) drive(backend.Top());
@@ -74,7 +77,7 @@ TEST(Win32GuidanceTest, EveryEditShowsItsFormAsCueBannerAndTooltipButNotAsText) 
         auto& dialog = dynamic_cast<CFieldDialog&>(*made);
         RunDialog(dialog, [&](Win32Window& w) {
             for (const FieldRow& row : dialog.FieldTable()) {
-                if (!IsMandatory(row)) continue;  // a date picker has no hint
+                if (!IsBoundEdit(row)) continue;  // a date picker has no hint
                 const HWND edit = GetDlgItem(w.Handle(), row.id);
                 const std::string hint = dialog.FieldHint(row);
                 ASSERT_NE(w.GuidanceOf(row.id), nullptr) << row.id;

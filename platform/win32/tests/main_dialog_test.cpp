@@ -43,7 +43,8 @@ LineSeen MainDialogLine() {
         backend.Top().Command(IDCANCEL);
     });
     BackendScope scope(backend);
-    CQuarnetDlg dialog;
+    ActionWrites writes;
+    CQuarnetDlg dialog(writes);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(messages.str(), "");
     return seen;

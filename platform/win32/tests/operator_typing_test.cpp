@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fields/ActionWrites.h"
 #include "platform/Replay.h"
 #include "platform/win32/Win32Backend.h"
 #include "platform/win32/tests/TempDir.h"
@@ -58,6 +59,8 @@ TEST_P(OperatorTypingTest, GoesOnAtTheEndOfTheRestoredText) {
     Win32Backend backend;
     backend.AnswerMessageBoxes(transcript);
     const std::unique_ptr<CDialogEx> dialog = c.open();
+    ActionWrites writes;
+    writes.Attach(dynamic_cast<CFieldDialog&>(*dialog));
     std::string shown;
     backend.SetDriver([&] {
         Win32Window& window = backend.Top();
@@ -89,6 +92,8 @@ TEST(NotSavedMark, StandsInTheTitleWhileWritesFail) {
     Win32Backend backend;
     backend.AnswerMessageBoxes(transcript);
     CDlg_HB_ZJK dialog;
+    ActionWrites writes;
+    writes.Attach(dialog);
     std::vector<std::wstring> titles;
     backend.SetDriver([&] {
         Win32Window& window = backend.Top();

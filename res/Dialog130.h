@@ -1,11 +1,12 @@
 // Jinhua settings dialog. The token edit neither scrolls nor has a text limit:
 // its size is what bounds a typed token, so it must stay 284 x 63.
-#include "res/DialogResources.h"
+#pragma once
+
 #include "res/Resource.h"
 
 namespace quarnet {
 
-constexpr ControlDef kJinhuaControls[] = {
+inline constexpr ControlDef kJinhuaControls[] = {
     {ControlKind::PushButton, 2, "退出"_gbk, 519, 288, 76, 24, style::kButton},
     {ControlKind::PushButton, 1018, "触发上传"_gbk, 519, 250, 76, 24, style::kButton},
     {ControlKind::Label, kNoId, "行政区编码："_gbk, 49, 119, 49, 8, style::kLabel},
@@ -37,7 +38,7 @@ constexpr ControlDef kJinhuaControls[] = {
     {ControlKind::PushButton, 1027, "清除"_gbk, 392, 254, 38, 14, style::kButton},
 };
 
-constexpr DialogResource kDialog130{
+inline constexpr DialogResource kDialog130{
     IDD_ZJ_JH,      "浙江金华设置"_gbk, 635, 340, "MS Shell Dlg", 8, style::kRegionDialog,
     kJinhuaControls};
 

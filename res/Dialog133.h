@@ -1,12 +1,13 @@
 // Qingyuan settings dialog. The order of the table is the tab order, and the
 // exit button leads it so that no focus-loss check runs before the user has
 // entered a field.
-#include "res/DialogResources.h"
+#pragma once
+
 #include "res/Resource.h"
 
 namespace quarnet {
 
-constexpr ControlDef kQingyuanControls[] = {
+inline constexpr ControlDef kQingyuanControls[] = {
     {ControlKind::PushButton, 2, "退出"_gbk, 538, 236, 76, 24, style::kButton},
     {ControlKind::Label, kNoId, "行政区划编码："_gbk, 51, 33, 57, 8, style::kLabel},
     {ControlKind::Edit, 1001, "", 114, 30, 109, 14, style::kDigitsEdit},
@@ -47,7 +48,7 @@ constexpr ControlDef kQingyuanControls[] = {
     {ControlKind::PushButton, 1018, "触发上传"_gbk, 449, 236, 76, 24, style::kButton},
 };
 
-constexpr DialogResource kDialog133{
+inline constexpr DialogResource kDialog133{
     IDD_GDQY,         "清远环保设置"_gbk, 635, 286, "MS Shell Dlg", 8, style::kRegionDialog,
     kQingyuanControls};
 

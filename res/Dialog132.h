@@ -1,12 +1,13 @@
 // Zhangjiakou settings dialog: each field is its label followed by its edit;
 // left column, right column, then the two station-address rows at the foot of
 // the left column. The date hints follow their edits.
-#include "res/DialogResources.h"
+#pragma once
+
 #include "res/Resource.h"
 
 namespace quarnet {
 
-constexpr ControlDef kZhangjiakouControls[] = {
+inline constexpr ControlDef kZhangjiakouControls[] = {
     {ControlKind::PushButton, 2, "退出"_gbk, 675, 369, 69, 24, style::kButton},
     {ControlKind::Label, kNoId, "加油站全称："_gbk, 41, 35, 49, 8, style::kLabel},
     {ControlKind::Edit, 1041, "", 95, 32, 260, 14, style::kEdit},
@@ -81,7 +82,7 @@ constexpr ControlDef kZhangjiakouControls[] = {
     {ControlKind::PushButton, 1028, "触发上传"_gbk, 546, 369, 88, 24, style::kButton},
 };
 
-constexpr DialogResource kDialog132{
+inline constexpr DialogResource kDialog132{
     IDD_HB_ZJK,           "张家口设置"_gbk,    759, 407, "MS Shell Dlg", 8,
     style::kRegionDialog, kZhangjiakouControls};
 

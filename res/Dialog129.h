@@ -1,12 +1,13 @@
 // Foshan/Yunfu/Huizhou/Maoming/Heyuan settings dialog. The caption names only
 // the first three cities; the main dialog's button names all five. The
 // order of the table is the tab order, hints included.
-#include "res/DialogResources.h"
+#pragma once
+
 #include "res/Resource.h"
 
 namespace quarnet {
 
-constexpr ControlDef kFoshanControls[] = {
+inline constexpr ControlDef kFoshanControls[] = {
     {ControlKind::PushButton, 2, "退出"_gbk, 591, 303, 76, 24, style::kButton},
     {ControlKind::Label, kNoId, "所属城市区划编码："_gbk, 25, 45, 73, 8, style::kLabel},
     {ControlKind::Edit, 1000, "", 103, 42, 109, 14, style::kDigitsEdit},
@@ -69,13 +70,13 @@ constexpr ControlDef kFoshanControls[] = {
     {ControlKind::Label, kNoId, "（按国家标准）"_gbk, 220, 86, 57, 8, style::kLabel},
 };
 
-constexpr DialogResource kDialog129{IDD_FS_SD,
-                                    "佛山、云浮、惠州环保设置"_gbk,
-                                    703,
-                                    344,
-                                    "MS Shell Dlg",
-                                    8,
-                                    style::kRegionDialog,
-                                    kFoshanControls};
+inline constexpr DialogResource kDialog129{IDD_FS_SD,
+                                           "佛山、云浮、惠州环保设置"_gbk,
+                                           703,
+                                           344,
+                                           "MS Shell Dlg",
+                                           8,
+                                           style::kRegionDialog,
+                                           kFoshanControls};
 
 }  // namespace quarnet
