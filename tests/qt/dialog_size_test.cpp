@@ -20,6 +20,8 @@
 #include <QTimer>
 
 #include "app/QuarnetApp.h"
+#include "fields/ActionWrites.h"
+#include "fields/FieldDialog.h"
 #include "platform/FieldMarks.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtBackend.h"
@@ -147,6 +149,7 @@ class RegionDialogOnScreen : public ::testing::TestWithParam<int> {
           dialog(MakeRegionDialog(resource)),
           window(backend, *dialog, resource, &main) {
         backend.SetObserver(&answerer);
+        if (auto* fields = dynamic_cast<CFieldDialog*>(dialog.get())) writes.Attach(*fields);
         dialog->Attach(&window);
         dialog->InitDialog();
     }
@@ -176,6 +179,7 @@ class RegionDialogOnScreen : public ::testing::TestWithParam<int> {
     QtBackend backend;
     CDialogEx mainDialog{DialogResourceOf(IDD_QUARNET_DIALOG)};
     QtDialogWindow main;
+    ActionWrites writes;  // the opening's writes, owned as the program owns them
     std::unique_ptr<CDialogEx> dialog;
     QtDialogWindow window;
 };
@@ -250,8 +254,7 @@ TEST_P(RegionDialogOnScreen, EveryAdviceSignHasItsFullSizeBesideItsField) {
               << " px at " << face.logicalDpiX() * ratio << " DPI\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, RegionDialogOnScreen,
-                         ::testing::Values(IDD_GDQY, IDD_FS_SD, IDD_HB_ZJK, IDD_ZJ_JH));
+INSTANTIATE_TEST_SUITE_P(Dialogs, RegionDialogOnScreen, ::testing::ValuesIn(RegionDialogIds()));
 
 bool InView(QScrollArea& area, const QWidget& widget) {
     const QRect place(widget.mapTo(area.viewport(), QPoint()), widget.size());

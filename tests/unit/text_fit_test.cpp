@@ -4,6 +4,7 @@
 #include "platform/Layout.h"
 #include "platform/TextFit.h"
 #include "res/Resource.h"
+#include "tests/unit/EveryDialog.h"
 
 namespace quarnet {
 namespace {
@@ -36,7 +37,7 @@ TEST(FitHint, AShortenedHintEndsWithAnEllipsisAndNeverCutsANumber) {
 // Every label that the layouts draw may grow left up to its neighbour on the
 // row, never over it, and keeps its right edge.
 TEST(LabelLeftLimit, StaysRightOfTheNeighbourOnTheRow) {
-    for (int id : {IDD_QUARNET_DIALOG, IDD_GDQY, IDD_FS_SD, IDD_HB_ZJK, IDD_ZJ_JH}) {
+    for (int id : EveryDialogId()) {
         const DialogResource& res = *FindDialogResource(id);
         for (const ControlDef& label : res.controls) {
             if (label.kind != ControlKind::Label) continue;
