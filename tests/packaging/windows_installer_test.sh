@@ -27,8 +27,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
 work=$(realpath "$work")
+# The prefix has the bitness the caller asks for (WINEARCH), 64-bit by default.
+export WINEPREFIX="$work/prefix" WINEARCH=${WINEARCH:-win64} WINEDEBUG=-all
 # winemenubuilder would put menu entries and icons into the real home folder.
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 drive_c="$WINEPREFIX/drive_c"
 # A 64-bit setup program writes the 64-bit view, a 32-bit one the other.
@@ -87,7 +88,9 @@ for f in Quarnet.exe quarnet-cli.exe README.txt; do
   cp "$programs/$f" "$work/earlier/$f"
   printf 'earlier version' >>"$work/earlier/$f"  # still runs: data after the image
 done
-makensis -INPUTCHARSET UTF8 -WX -V1 -DVERSION=0.9.0 -DPROGRAMS="$work/earlier" \
+# For the processor the setup program under test is for, which its name gives.
+arch=$(basename "$setup" | sed -n 's/.*-windows-\(x64\|x86\)-setup\.exe$/\1/p')
+makensis -INPUTCHARSET UTF8 -WX -V1 -DVERSION=0.9.0 -DARCH="${arch:-x64}" -DPROGRAMS="$work/earlier" \
   -DOUTFILE="$work/earlier-setup.exe" "$script"
 wine "$work/earlier-setup.exe" /S
 wineserver -w
