@@ -32,8 +32,10 @@ PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream zip unzip)
 WINDOWS_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth
   fonts-arphic-uming fonts-noto-cjk imagemagick nsis)
 # The 32-bit Windows programs. The 32-bit Wine that runs their tests
-# (wine32:i386, after `dpkg --add-architecture i386`) is not installed here:
-# it needs a kernel that runs 32-bit Linux programs, which ours do not
-# (ia32_emulation off), and once installed it is the loader of every Wine run,
-# 64-bit ones too. scripts/test-windows uses it where it works.
-WINDOWS32_PACKAGES=(g++-mingw-w64-i686-posix)
+# (wine32:i386) is not installed: once installed it is the loader of every
+# Wine run, 64-bit ones too, and it needs a kernel that runs 32-bit Linux
+# programs. scripts/test-windows uses it where it is there and works, and
+# otherwise unpacks it, with qemu-user-static, into a folder of its own
+# (scripts/wine32-emulated), for which gcc builds a 32-bit helper library and
+# libz-mingw-w64 gives the zlib1.dll that Debian's 32-bit user32.dll imports.
+WINDOWS32_PACKAGES=(g++-mingw-w64-i686-posix gcc libz-mingw-w64)
