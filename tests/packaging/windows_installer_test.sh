@@ -97,13 +97,19 @@ run() {
 }
 # The uninstall entries as regedit exports them (UTF-16, whatever the code
 # page), from both registry views: $work/entry64.txt and $work/entry32.txt.
+# An export that fails would read as a missing entry; since regedit fails for
+# a key that is not there as well, a failed export is tried twice more, each
+# failure kept in regedit.log.
 load_entries() {
-  local view key
+  local view key try
   for view in 64 32; do
     key=view$view
     : >"$work/entry$view.txt"
-    rm -f "$work/entry.reg"
-    "${wine[@]}" regedit /E "$(windows "$work/entry.reg")" "${!key}" >/dev/null 2>&1 || true
+    for try in 1 2 3; do
+      rm -f "$work/entry.reg"
+      "${wine[@]}" regedit /E "$(windows "$work/entry.reg")" "${!key}" >/dev/null 2>>"$work/regedit.log" && break
+      echo "regedit /E ${!key} failed (try $try)" >>"$work/regedit.log"
+    done
     if [ -f "$work/entry.reg" ]; then
       iconv -f UTF-16 -t UTF-8 "$work/entry.reg" | tr -d '\r' >"$work/entry$view.txt"
     fi
