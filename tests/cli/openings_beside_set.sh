@@ -58,10 +58,12 @@ check() {  # key: still what the last set gave it?
 # allowance; the set then says so and writes nothing, which is no revert, so
 # it is made again (within a bound that only a lock held for good reaches).
 # Any other failure fails the test.
+status=0
 set_value() {  # key value
   local try
   for try in $(seq 1 50); do
     "${cli[@]}" set "$1" "$2" >/dev/null 2>"$work/err" && return 0
+    status=$?
     grep -qs 'kept it locked' "$work/err" || return 1
     locked=$((locked + 1))
   done
@@ -76,7 +78,7 @@ for i in $(seq 1 "$sets"); do
     last[$key]="v$i"
   else
     failed=$((failed + 1))
-    [ "$failed" -le 3 ] && echo "set $key failed: $(cat "$work/err")"
+    [ "$failed" -le 3 ] && echo "set $key failed, exit status $status: $(cat "$work/err")"
   fi
 done
 stop_openers
