@@ -31,18 +31,11 @@
 #include "platform/qt/PickerDateEdit.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogWindow.h"
+#include "tests/qt/TestText.h"
 #include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {
-
-std::string Gbk(const char8_t* utf8) {
-    return *Utf8ToGbk(reinterpret_cast<const char*>(utf8));
-}
-
-QString Q(const char8_t* utf8) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(utf8));
-}
 
 constexpr int kName = 1002;
 constexpr int kDigits = 1001;

@@ -7,18 +7,11 @@
 
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/GbkText.h"
+#include "tests/qt/TestText.h"
 #include "text/TextCodec.h"
 
 namespace quarnet {
 namespace {
-
-std::string Gbk(const char8_t* utf8) {
-    return *Utf8ToGbk(reinterpret_cast<const char*>(utf8));
-}
-
-QString Q(const char8_t* utf8) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(utf8));
-}
 
 TEST(GbkText, StoredBytesComeBackUnchanged) {
     const std::string cases[] = {
