@@ -124,9 +124,6 @@ reg_dword() {  # reg_dword VIEW NAME: that number, in decimal, or nothing
   hex=$(sed -n "s/^\"$2\"=dword:\([0-9a-f]*\)\$/\1/p" "$work/entry$1.txt")
   [ -n "$hex" ] && echo $((16#$hex))
 }
-# The view of this setup program's kind, and the other.
-own=64 other=32
-[ "$arch" = x86 ] && own=32 other=64
 # The program folder of a kind: a 64-bit Windows keeps 32-bit programs apart.
 program_folder() {  # program_folder x64|x86
   if [ "$1" = x86 ] && [ -d "$drive_c/Program Files (x86)" ]; then echo "$programs_x86"; else echo "$programs_x64"; fi
@@ -163,6 +160,11 @@ echo "== a new Wine prefix"
 "$wineserver" -w
 programs_dir=$(program_folder "$arch")
 programs_unix=$(unix "$programs_dir")
+# The registry view this setup program writes, and the other: as with the
+# program folder, a 64-bit Windows keeps 32-bit programs' entries apart, and a
+# 32-bit Windows has only the one view (its other view stays empty).
+own=64 other=32
+[ "$programs_dir" = "$programs_x86" ] && own=32 other=64
 
 shortcuts_start_in() {  # shortcuts_start_in FOLDER: both start Quarnet.exe from its folder there
   local lnk ok=0
