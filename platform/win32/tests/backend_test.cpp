@@ -16,6 +16,7 @@
 #include "platform/Replay.h"
 #include "platform/win32/SystemText.h"
 #include "platform/win32/Win32Backend.h"
+#include "platform/win32/tests/DialogSteps.h"
 #include "res/Resource.h"
 #include "tests/unit/EveryDialog.h"
 #include "text/GbkLiteral.h"
@@ -97,27 +98,14 @@ std::span<const EventEntry> Recorder::GetMessageMap() const {
     return kEvents;
 }
 
-using Step = std::function<void(Win32Window&)>;
 using Events = std::vector<std::string>;
 
 class Win32DialogTest : public ::testing::Test {
   protected:
     void SetUp() override { backend.AnswerMessageBoxes(transcript); }
 
-    // Runs the test dialog modally; each step runs inside the modal loop of
-    // the dialog on top, and Esc closes what is left open.
     int Run(std::vector<Step> steps) {
-        std::size_t next = 0;
-        backend.SetDriver([&] {
-            if (next < steps.size()) {
-                steps[next++](backend.Top());
-            } else {
-                backend.Top().Command(IDCANCEL);
-            }
-        });
-        const int result = backend.RunModal(dialog, kTestDialog);
-        EXPECT_NE(result, -1) << "no dialog: error " << backend.CreateError();
-        return result;
+        return RunSteps(backend, dialog, kTestDialog, std::move(steps));
     }
 
     static void SendChar(Win32Window& w, int id, wchar_t c) {

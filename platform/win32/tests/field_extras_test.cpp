@@ -8,11 +8,13 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Replay.h"
 #include "platform/win32/FieldExtras.h"
 #include "platform/win32/Win32Backend.h"
+#include "platform/win32/tests/DialogSteps.h"
 #include "text/GbkLiteral.h"
 #include "text/TextCodec.h"
 #include "text/WideText.h"
@@ -46,22 +48,10 @@ class CodeDialog : public CDialogEx {
         {Notify::EnKillFocus, kCode, Route<&CodeDialog::Left>}};
 };
 
-using Step = std::function<void(Win32Window&)>;
-
 class FieldExtrasTest : public ::testing::Test {
   protected:
     void SetUp() override { backend.AnswerMessageBoxes(transcript); }
-    void Run(std::vector<Step> steps) {
-        std::size_t next = 0;
-        backend.SetDriver([&] {
-            if (next < steps.size()) {
-                steps[next++](backend.Top());
-            } else {
-                backend.Top().Command(IDCANCEL);
-            }
-        });
-        EXPECT_NE(backend.RunModal(dialog, kCodes), -1);
-    }
+    void Run(std::vector<Step> steps) { RunSteps(backend, dialog, kCodes, std::move(steps)); }
     static void Key(Win32Window& w, int id, WPARAM key) {
         SendMessageW(GetDlgItem(w.Handle(), id), WM_KEYDOWN, key, 1);
     }
